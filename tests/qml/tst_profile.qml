@@ -100,7 +100,7 @@ StrydeTestCase {
         compare(rig.readSetting("modules/setting/apConfig.bin", "mouse/profileNo"), "1")
         compare(item("dpiLabel0").text, "800")
         compare(item("reportRateLV").textValue, "2mm")
-        compare(item("mouseSpeedSlider").value, 37)
+        compare(item("systemSettingMain").speedPosition, 37)
         verify(rig.commands(mark).some(function(c) { return c.startsWith("07 00 63") }), "lift-off of profile 1 sent")
         compare(rig.pointerCalls().length, 3, "the system settings of profile 1 applied")
         verify(ui_View.enabled)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import "../theme"
 
@@ -10,9 +12,12 @@ import "../theme"
 //       onCloseClicked: { visible = false; maskShown = false }
 //       onResetClicked: init(true, true)
 //       onBackgroundPressed: endEdits()        // a press anywhere on the background
-//       ... content, placed in dialog coordinates (the title bar is the top titleHeight pixels)
+//       content: Component { Item { ... } }  // placed in dialog coordinates (the title bar is the
+//                                             // top titleHeight pixels); made when it first opens
 //   }
-// showCentered() centres it in the window and shows it.
+// showCentered() centres it in the window and shows it. A dialog keeps what it
+// edits in its own properties and functions; `ui` is its content once made
+// (null before), and build() makes it at once.
 Rectangle {
     id: dialog
     width: 416
@@ -28,11 +33,13 @@ Rectangle {
     property bool showReset: false
     // The close icon acts on the press instead of the click.
     property bool closeOnPress: false
-    property alias titleBar: titleBar
 
     signal closeClicked()
     signal resetClicked()
     signal backgroundPressed()
+    // The content was made (it opens for the first time): the dialog shows
+    // its values in it.
+    signal contentMade()
 
     // Found by the focus ring: Tab stays among the controls inside it.
     readonly property bool isDialogFrame: true
@@ -41,6 +48,19 @@ Rectangle {
     property string resetName: accessibleLang[3]
     // Where the keyboard focus was when the dialog opened: it goes back there.
     property Item opener: null
+
+    // What the dialog shows under its title bar. It is made when the dialog
+    // first opens and kept from then on: most of the window's controls are in
+    // dialogs that a session may never open, and each costs memory from
+    // start-up otherwise.
+    property Component content: null
+    readonly property var ui: contentLoader.item
+    // Content made now; a function that reaches into it calls this first
+    // when it may run before the first opening.
+    function build() {
+        contentLoader.active = true
+        return contentLoader.item
+    }
 
     // Announced by its title. It takes the focus when it opens (Tab then
     // goes to its first control), and Escape closes it as its close icon does.
@@ -66,6 +86,7 @@ Rectangle {
     }
     onVisibleChanged: {
         if (visible) {
+            build()
             if (home && parent !== home)
                 parent = home
             takeFocus()
@@ -97,6 +118,7 @@ Rectangle {
             x = Math.round((p.width - width) / 2)
             y = Math.round((p.height - height) / 2)
         }
+        build()
         visible = true
     }
 
@@ -107,78 +129,99 @@ Rectangle {
         return Math.max(0, Math.min(dialog.homeHeight - height, v))
     }
 
-    // Takes every press that reaches the background: drags the dialog and
-    // keeps the press from falling through to the window below.
-    MouseArea {
-        id: dragArea
-        anchors.fill: parent
-        property point pressAt
-        onPressed: function(mouse) {
-            pressAt = Qt.point(mouse.x, mouse.y)
-            dialog.backgroundPressed()
-        }
-        onPositionChanged: function(mouse) {
-            dialog.x = dialog.clampedX(dialog.x + mouse.x - pressAt.x)
-            dialog.y = dialog.clampedY(dialog.y + mouse.y - pressAt.y)
-        }
-        onWheel: function(wheel) { wheel.accepted = true }
-    }
+    // The frame's own parts, made with the content: a dialog never opened
+    // holds no title bar either.
+    Loader {
+        id: chromeLoader
+        width: dialog.width
+        height: dialog.height
+        active: contentLoader.active
+        sourceComponent: Component {
+            Item {
+                // Takes every press that reaches the background: drags the dialog and
+                // keeps the press from falling through to the window below.
+                MouseArea {
+                    id: dragArea
+                    anchors.fill: parent
+                    property point pressAt
+                    onPressed: function(mouse) {
+                        pressAt = Qt.point(mouse.x, mouse.y)
+                        dialog.backgroundPressed()
+                    }
+                    onPositionChanged: function(mouse) {
+                        dialog.x = dialog.clampedX(dialog.x + mouse.x - pressAt.x)
+                        dialog.y = dialog.clampedY(dialog.y + mouse.y - pressAt.y)
+                    }
+                    onWheel: function(wheel) { wheel.accepted = true }
+                }
 
-    Rectangle {
-        id: titleBar
-        width: parent.width
-        height: dialog.titleHeight
-        radius: dialog.radius
-        color: Theme.colorGray1
-        Rectangle {
-            // Square lower corners under the rounded upper ones.
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: dialog.radius
-            color: parent.color
+                Rectangle {
+                    id: titleBar
+                    width: parent.width
+                    height: dialog.titleHeight
+                    radius: dialog.radius
+                    color: Theme.colorGray1
+                    Rectangle {
+                        // Square lower corners under the rounded upper ones.
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: dialog.radius
+                        color: parent.color
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: Theme.colorOrange
+                    }
+                    Text {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.right: resetIcon.visible ? resetIcon.left : closeIcon.left
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: dialog.title
+                        color: Theme.fontColor
+                        font.family: fontFamily
+                        font.pixelSize: fontMiddleSize
+                        font.bold: true
+                        elide: Text.ElideRight
+                    }
+                    IconButton {
+                        id: resetIcon
+                        anchors.right: closeIcon.visible ? closeIcon.left : parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: dialog.showReset
+                        source: Theme.sourceResetBtn
+                        hoverSource: Theme.sourceResetBtnH
+                        accessibleName: dialog.resetName
+                        onClicked: dialog.resetClicked()
+                    }
+                    IconButton {
+                        id: closeIcon
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: dialog.showClose
+                        source: Theme.sourceCloseBtn
+                        hoverSource: Theme.sourceCloseBtnH
+                        actOnPress: dialog.closeOnPress
+                        accessibleName: dialog.closeName
+                        onClicked: dialog.closeClicked()
+                    }
+                }
+            }
         }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Theme.colorOrange
-        }
-        Text {
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.right: resetIcon.visible ? resetIcon.left : closeIcon.left
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            text: dialog.title
-            color: Theme.fontColor
-            font.family: fontFamily
-            font.pixelSize: fontMiddleSize
-            font.bold: true
-            elide: Text.ElideRight
-        }
-        IconButton {
-            id: resetIcon
-            anchors.right: closeIcon.visible ? closeIcon.left : parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            visible: dialog.showReset
-            source: Theme.sourceResetBtn
-            hoverSource: Theme.sourceResetBtnH
-            accessibleName: dialog.resetName
-            onClicked: dialog.resetClicked()
-        }
-        IconButton {
-            id: closeIcon
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            visible: dialog.showClose
-            source: Theme.sourceCloseBtn
-            hoverSource: Theme.sourceCloseBtnH
-            actOnPress: dialog.closeOnPress
-            accessibleName: dialog.closeName
-            onClicked: dialog.closeClicked()
-        }
+    }
+    Loader {
+        id: contentLoader
+        objectName: "dialogContent"
+        width: dialog.width
+        height: dialog.height
+        active: false
+        sourceComponent: dialog.content
+        onLoaded: dialog.contentMade()
     }
     // Draws nothing: it lends the dialog its way of moving the focus.
     FocusRing {

@@ -49,6 +49,6 @@ Rectangle {
 
     // A control that takes the focus inside a scrolled area (the key
     // dialog's sections) is scrolled into view.
-    onVisibleChanged: if (visible) ring.scrollIntoView()
-    onRingChanged: if (visible) ring.scrollIntoView()
+    onVisibleChanged: if (visible && ring) ring.scrollIntoView()
+    onRingChanged: if (visible && ring) ring.scrollIntoView()
 }

@@ -370,7 +370,7 @@ Item {
     onMsg_KB: function(isDown, usbCode) {
         if (!keyCaptureSink.admits(isDown, usbCode))
             return
-        var macroSelected = macroEditorMain.macroNumber_lv.currentIndex >= 0
+        var macroSelected = macroEditorMain.currentMacro >= 0
         if (macroEditorMain.isInputting && macroSelected)
             macroEditorMain.detectKeyboard(isDown, usbCode)
         if (macroEditorMain.isInsertting && macroSelected)

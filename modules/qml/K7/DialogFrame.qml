@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import "../theme"
 
@@ -12,8 +10,10 @@ import "../theme"
 //       onCloseClicked: { visible = false; maskShown = false }
 //       onResetClicked: init(true, true)
 //       onBackgroundPressed: endEdits()        // a press anywhere on the background
-//       content: Component { Item { ... } }  // placed in dialog coordinates (the title bar is the
-//                                             // top titleHeight pixels); made when it first opens
+//       contentSource: "parts/MyDialogContent.qml"   // an Item with `required property var page`
+//                                                    // (the dialog), its controls placed in dialog
+//                                                    // coordinates (the title bar is the top titleHeight
+//                                                    // pixels); made when the dialog first opens
 //   }
 // showCentered() centres it in the window and shows it. A dialog keeps what it
 // edits in its own properties and functions; `ui` is its content once made
@@ -53,12 +53,15 @@ Rectangle {
     // first opens and kept from then on: most of the window's controls are in
     // dialogs that a session may never open, and each costs memory from
     // start-up otherwise.
-    property Component content: null
+    property url contentSource
     readonly property var ui: contentLoader.item
-    // Content made now; a function that reaches into it calls this first
-    // when it may run before the first opening.
+    // The content made now; a function that reaches into it calls this first
+    // when it may run before the first opening. Returns the content.
     function build() {
-        contentLoader.active = true
+        if (!chromeLoader.item)
+            chromeLoader.setSource(Qt.resolvedUrl("parts/DialogChrome.qml"), { frame: dialog })
+        if (!contentLoader.item && String(contentSource) !== "")
+            contentLoader.setSource(contentSource, { page: dialog })
         return contentLoader.item
     }
 
@@ -129,98 +132,18 @@ Rectangle {
         return Math.max(0, Math.min(dialog.homeHeight - height, v))
     }
 
-    // The frame's own parts, made with the content: a dialog never opened
-    // holds no title bar either.
+    // The title bar and the background that drags the dialog, made with
+    // the content: a dialog never opened holds neither.
     Loader {
         id: chromeLoader
         width: dialog.width
         height: dialog.height
-        active: contentLoader.active
-        sourceComponent: Component {
-            Item {
-                // Takes every press that reaches the background: drags the dialog and
-                // keeps the press from falling through to the window below.
-                MouseArea {
-                    id: dragArea
-                    anchors.fill: parent
-                    property point pressAt
-                    onPressed: function(mouse) {
-                        pressAt = Qt.point(mouse.x, mouse.y)
-                        dialog.backgroundPressed()
-                    }
-                    onPositionChanged: function(mouse) {
-                        dialog.x = dialog.clampedX(dialog.x + mouse.x - pressAt.x)
-                        dialog.y = dialog.clampedY(dialog.y + mouse.y - pressAt.y)
-                    }
-                    onWheel: function(wheel) { wheel.accepted = true }
-                }
-
-                Rectangle {
-                    id: titleBar
-                    width: parent.width
-                    height: dialog.titleHeight
-                    radius: dialog.radius
-                    color: Theme.colorGray1
-                    Rectangle {
-                        // Square lower corners under the rounded upper ones.
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: dialog.radius
-                        color: parent.color
-                    }
-                    Rectangle {
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: 1
-                        color: Theme.colorOrange
-                    }
-                    Text {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.right: resetIcon.visible ? resetIcon.left : closeIcon.left
-                        anchors.rightMargin: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: dialog.title
-                        color: Theme.fontColor
-                        font.family: fontFamily
-                        font.pixelSize: fontMiddleSize
-                        font.bold: true
-                        elide: Text.ElideRight
-                    }
-                    IconButton {
-                        id: resetIcon
-                        anchors.right: closeIcon.visible ? closeIcon.left : parent.right
-                        anchors.rightMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: dialog.showReset
-                        source: Theme.sourceResetBtn
-                        hoverSource: Theme.sourceResetBtnH
-                        accessibleName: dialog.resetName
-                        onClicked: dialog.resetClicked()
-                    }
-                    IconButton {
-                        id: closeIcon
-                        anchors.right: parent.right
-                        anchors.rightMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: dialog.showClose
-                        source: Theme.sourceCloseBtn
-                        hoverSource: Theme.sourceCloseBtnH
-                        actOnPress: dialog.closeOnPress
-                        accessibleName: dialog.closeName
-                        onClicked: dialog.closeClicked()
-                    }
-                }
-            }
-        }
     }
     Loader {
         id: contentLoader
         objectName: "dialogContent"
         width: dialog.width
         height: dialog.height
-        active: false
-        sourceComponent: dialog.content
         onLoaded: dialog.contentMade()
     }
     // Draws nothing: it lends the dialog its way of moving the focus.

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Stryde.View
 import "parts"
@@ -25,12 +23,17 @@ DialogFrame {
         "Insert Left Key", "Insert Middle Key", "Insert Right Key"]
     property bool isInputting: false
     property bool isInsertting: false
-    property alias macroNumber_lv: listPanel.listView
+    // The controls, once the editor has opened (null before): the list of
+    // macros, the list of events and the two menus.
+    readonly property var macroNumber_lv: ui ? ui.listPanel.listView : null
     property alias macroNumberModel: macroNumberModel
     property alias eventModel: eventModel
-    property alias eventList: eventPanel.listView
-    property alias listMenu: macroListMenu
-    property alias eventMenu: eventMenuBox
+    readonly property var eventList: ui ? ui.eventPanel.listView : null
+    readonly property var listMenu: ui ? ui.listMenu : null
+    readonly property var eventMenu: ui ? ui.eventMenu : null
+    // The row of the selected macro, -1 for none (always none before the
+    // editor first opens).
+    readonly property int currentMacro: macroNumber_lv ? macroNumber_lv.currentIndex : -1
     readonly property int maxMacros: 100
     readonly property int maxDelay: 65535
 
@@ -58,7 +61,7 @@ DialogFrame {
     onBackgroundPressed: macroEditorFocus()
     onVisibleChanged: {
         // Opening shows the first macro when none is chosen yet.
-        if (visible && macroNumber_lv.currentIndex < 0 && macroNumberModel.count > 0)
+        if (visible && build() && currentMacro < 0 && macroNumberModel.count > 0)
             selectMacro(0)
     }
 
@@ -69,11 +72,9 @@ DialogFrame {
     // --- the library -----------------------------------------------------------------
 
     function init() {
-        listMenu.entries = [macroEditorLang[10], macroEditorLang[11], macroEditorLang[12]]
-        eventMenu.entries = [macroEditorLang[10], macroEditorLang[13], macroEditorLang[14], macroEditorLang[15],
-                             macroEditorLang[16], macroEditorLang[17]]
         macroNumberModel.reload()
-        macroNumber_lv.currentIndex = -1
+        if (macroNumber_lv)
+            macroNumber_lv.currentIndex = -1
         eventModel.clear()
         keyAssigmentMain.macroList.addData(names(), true)
     }
@@ -83,7 +84,7 @@ DialogFrame {
     }
 
     function selectedName() {
-        var i = macroNumber_lv.currentIndex
+        var i = currentMacro
         return i >= 0 && i < macroNumberModel.count ? macroNumberModel.get(i).textValue : ""
     }
 
@@ -112,7 +113,7 @@ DialogFrame {
     // The selected macro's events and repeat count, from its file.
     function loadEvents() {
         eventList.currentIndex = -1
-        recordBar.timesField.textValue = String(eventModel.load(selectedName()))
+        ui.recordBar.timesField.textValue = String(eventModel.load(selectedName()))
     }
 
     function newMacro() {
@@ -129,7 +130,7 @@ DialogFrame {
 
     function deleteSelected() {
         macroEditorFocus()
-        var index = macroNumber_lv.currentIndex
+        var index = currentMacro
         var name = selectedName()
         if (name === "")
             return
@@ -150,7 +151,7 @@ DialogFrame {
         var name = freeName()
         if (macroNumberModel.count >= maxMacros || name === "")
             return
-        var at = macroNumber_lv.currentIndex >= 0 ? macroNumber_lv.currentIndex : macroNumberModel.count
+        var at = currentMacro >= 0 ? currentMacro : macroNumberModel.count
         // An export file that cannot be read gives an empty macro of that name.
         if (!ui_View.loadMacroFile(name) && !ui_View.createMacroIni(name, 0))
             return
@@ -186,7 +187,7 @@ DialogFrame {
     }
 
     function repeatCount() {
-        return Math.max(0, Math.min(65535, parseInt(recordBar.timesField.textValue) || 0))
+        return Math.max(0, Math.min(65535, parseInt(ui.recordBar.timesField.textValue) || 0))
     }
 
     // Writes the selected macro's file; the buttons bound to it are sent again.
@@ -265,7 +266,7 @@ DialogFrame {
             return
         updateCount()
         var added = []
-        if (eventModel.count > 0 && recordBar.delayRecord.isSelect) {
+        if (eventModel.count > 0 && ui.recordBar.delayRecord.isSelect) {
             // A wait longer than one delay row holds is split over several.
             var ms = macroRecordCount * 10
             while (ms > 0) {
@@ -305,13 +306,17 @@ DialogFrame {
     }
 
     function endEdits() {
-        listPanel.endRename()
-        eventPanel.endDelayEdit()
+        if (!ui)
+            return
+        ui.listPanel.endRename()
+        ui.eventPanel.endDelayEdit()
     }
 
     function macroEditorFocus() {
+        if (!ui)
+            return
         endEdits()
-        recordBar.timesField.closeFocus()
+        ui.recordBar.timesField.closeFocus()
         listMenu.visible = false
         eventMenu.visible = false
     }
@@ -375,7 +380,8 @@ DialogFrame {
         view: ui_View
     }
 
-    // Dims the key-assignment dialog below while this one is over it.
+    // Dims the key-assignment dialog below while this one is over it (a
+    // child of the dialog itself, so that it lies under the dialog's face).
     Rectangle {
         visible: macroEditor.stacked
         z: -1
@@ -391,34 +397,6 @@ DialogFrame {
         }
     }
 
-    MacroListPanel {
-        id: listPanel
-        page: macroEditor
-    }
-    MacroEventPanel {
-        id: eventPanel
-        page: macroEditor
-    }
-    MacroRecordBar {
-        id: recordBar
-        page: macroEditor
-    }
-
-    EditorMenu {
-        id: macroListMenu
-        objectName: "macroListMenu"
-        enabledRows: [macroEditor.macroNumber_lv.currentIndex >= 0,
-                      macroNumberModel.count < macroEditor.maxMacros, macroEditor.macroNumber_lv.currentIndex >= 0]
-        onChosen: function(index) { macroEditor.listMenuChosen(index) }
-    }
-    EditorMenu {
-        id: eventMenuBox
-        objectName: "eventMenu"
-        onChosen: function(index) { eventPanel.menuChosen(index) }
-    }
-
-    MacroInsertKey {
-        page: macroEditor
-        onOkClicked: eventPanel.closeInsertKey()
-    }
+    // What the editor shows, made when it first opens.
+    contentSource: "parts/MacroEditorContent.qml"
 }

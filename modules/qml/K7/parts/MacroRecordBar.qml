@@ -22,7 +22,7 @@ Item {
         text: bar.page.isInputting ? bar.page.macroEditorLang[5] : bar.page.macroEditorLang[8]
         faceColor: bar.page.isInputting ? Theme.colorOrange : Theme.colorBlue
         hoverColor: bar.page.isInputting ? "#d42020" : Theme.colorOrange
-        opacity: bar.page.macroNumber_lv.currentIndex >= 0 ? 1 : 0.5
+        opacity: bar.page.currentMacro >= 0 ? 1 : 0.5
         onClicked: bar.page.toggleRecord()
     }
     // Blinks while recording.

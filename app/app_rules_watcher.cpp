@@ -82,10 +82,7 @@ bool AppRulesWatcher::switchHeld() const
         return true;
     if (QGuiApplication::modalWindow() || QApplication::activeModalWidget())
         return true;
-    // Every dialog of the interface lies over the mask.
-    const QQuickItem* root = m_view.rootObject();
-    const QQuickItem* mask = root ? root->findChild<QQuickItem*>(QStringLiteral("mainMask")) : nullptr;
-    return !root || (mask && mask->isVisible());
+    return !m_view.rootObject() || m_view.facade()->dialogOpen();
 }
 
 bool AppRulesWatcher::switchProfile(int profile)

@@ -330,8 +330,7 @@ void Widget::loadPages()
     QQuickItem* root = view()->rootObject();
     if (isVisible() && root) {
         root->setVisible(true);
-        if (QQuickItem* busy = root->findChild<QQuickItem*>(QStringLiteral("busyIndicator")))
-            busy->setProperty("isBusy", true);
+        view()->facade()->showStarting();
     }
     emit pagesReady();
 }

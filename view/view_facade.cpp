@@ -196,6 +196,19 @@ void ViewFacade::showBusy(bool busy)
     emit busyChanged();
 }
 
+void ViewFacade::showStarting()
+{
+    emit startingShown();
+}
+
+void ViewFacade::setDialogOpen(bool open)
+{
+    if (open == m_dialogOpen)
+        return;
+    m_dialogOpen = open;
+    emit dialogOpenChanged();
+}
+
 bool ViewFacade::chooseProfile(int profile)
 {
     emit profileChoiceRequested(profile);

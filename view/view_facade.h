@@ -55,6 +55,8 @@ class ViewFacade : public QObject {
     Q_PROPERTY(bool showGunEditor READ showGunEditor NOTIFY showGunEditorChanged)
     // Whether the pages take mouse and keyboard input; the window follows it.
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+    // A dialog is open over the main screen (the pages say so as they dim it).
+    Q_PROPERTY(bool dialogOpen READ dialogOpen WRITE setDialogOpen NOTIFY dialogOpenChanged)
 
 public:
     // Opens the settings store in the current directory (the executable's folder).
@@ -92,12 +94,17 @@ public:
     bool isEnabled() const { return m_enabled; }
     // Not a slot (the slot table is fixed): the pages lock themselves with it.
     Q_INVOKABLE void setEnabled(bool enabled);
+    bool dialogOpen() const { return m_dialogOpen; }
+    void setDialogOpen(bool open);
 
     // The mouse was changed behind the pages' back (a backup was restored):
     // every page reads its values again and forgets its unsaved edits; nothing is sent.
     void reloadPages();
     // Locks the pages and shows the busy indicator (true), or ends that (false).
     void showBusy(bool busy);
+    // The pages were made while the window shows: they show their busy
+    // indicator until their first lock takes over (startingShown).
+    void showStarting();
     // Asks the pages to make profile `profile` current as a choice in the
     // title bar does; true when it is current afterwards. For the program in
     // front (its rule names the profile).
@@ -181,6 +188,8 @@ signals:
     void keyCountChanged();
     void enabledChanged();
     void showGunEditorChanged();
+    void dialogOpenChanged();
+    void startingShown();
 
     // The pages start (initUI, queued) and run (runUI, queued after it).
     void startRequested();
@@ -242,6 +251,7 @@ private:
     QPointer<Hid_Thread> m_guardedLink;     // the link whose write guard m_backup is
     int m_currentDpi = 0;
     bool m_busy = false;
+    bool m_dialogOpen = false;
     bool m_enabled = true;
     bool m_showGunEditor = false;
 };

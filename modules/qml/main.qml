@@ -211,6 +211,7 @@ Item {
         function onProfileChoiceRequested(profile) { mainIten.chooseProfile(profile) }
         function onKeyboardCaptured(isDown, usbCode) { mainIten.detectKeyboard(isDown, usbCode) }
         function onMouseCaptured(isDown, veskCode, x, y) { mainIten.detectMouse(isDown, veskCode, x, y) }
+        function onStartingShown() { busyIndicator.setBusy(true) }
         function onWriteFailed(operation, reached) {
             console.log("not saved:", operation, reached ? "did not read back as written" : "did not reach the mouse")
             if (mainIten.savingPage)
@@ -561,6 +562,9 @@ Item {
         anchors.fill: parent
         color: "#90000000"
         visible: false
+        // Every dialog lies over the mask: while it shows, the program in
+        // front does not switch the profile.
+        onVisibleChanged: ui_View.dialogOpen = visible
         WindowDragArea {
             objectName: "maskDragArea"
             anchors.fill: parent

@@ -251,6 +251,7 @@ private slots:
         // Until the first lock the pages show the same logo, visible and busy.
         QVERIFY(app.root()->isVisible());
         QVERIFY(app.root()->findChild<QQuickItem*>(QStringLiteral("powerOnLogo"))->isVisible());
+        QVERIFY(app.root()->findChild<QQuickItem*>(QStringLiteral("busyIndicator"))->property("isBusy").toBool());
         QVERIFY(app.widget->hid().deviceConnected());
         QVERIFY(app.widget->hid().isListening());
         QCOMPARE(app.tray.texts, QStringList{QStringLiteral("Info|Detect Device")});

@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import "parts"
-import "../theme"
 
 // The programs of one profile, opened from the profile manager: when one of
 // them comes to the front, the profile becomes current, and when the user
@@ -41,7 +39,7 @@ DialogFrame {
     function show(number, name) {
         profileNo = number
         profileName = name
-        nameInput.text = ""
+        build().nameInput.text = ""
         message = ""
         available = appRules.available()
         refresh()
@@ -49,7 +47,8 @@ DialogFrame {
     }
 
     function appRulesFocus() {
-        nameInput.focus = false
+        if (ui)
+            ui.nameInput.focus = false
     }
 
     function refresh() {
@@ -61,7 +60,7 @@ DialogFrame {
 
     // Adds the typed name, or else the running program picked.
     function addProgram() {
-        var name = nameInput.text.trim()
+        var name = ui.nameInput.text.trim()
         if (name === "" && selectedRunning >= 0)
             name = running[selectedRunning]
         var result = appRules.addProgram(profileNo, name)
@@ -70,7 +69,7 @@ DialogFrame {
             return
         }
         message = ""
-        nameInput.text = ""
+        ui.nameInput.text = ""
         refresh()
         rulesEdited()
     }
@@ -87,134 +86,6 @@ DialogFrame {
         rulesEdited()
     }
 
-    AppRulesCaption {
-        x: 15
-        y: 48
-        width: 184
-        text: appRulesDialog.appRulesLang[3]
-    }
-    NameList {
-        objectName: "appRulesPrograms"
-        x: 15
-        y: 68
-        width: 184
-        height: 160
-        rowPrefix: "appRulesProgram"
-        accessibleName: appRulesDialog.appRulesLang[3]
-        names: appRulesDialog.programs
-        selected: appRulesDialog.selectedProgram
-        onPicked: function(index) {
-            appRulesDialog.appRulesFocus()
-            appRulesDialog.selectedProgram = index
-        }
-    }
-
-    AppRulesCaption {
-        x: 216
-        y: 48
-        width: 184
-        text: appRulesDialog.appRulesLang[4]
-    }
-    NameList {
-        objectName: "appRulesRunning"
-        x: 216
-        y: 68
-        width: 184
-        height: 128
-        rowPrefix: "appRulesRunning"
-        accessibleName: appRulesDialog.appRulesLang[4]
-        names: appRulesDialog.running
-        selected: appRulesDialog.selectedRunning
-        onPicked: function(index) {
-            appRulesDialog.selectedRunning = index
-            nameInput.text = appRulesDialog.running[index]
-        }
-    }
-    Rectangle {
-        x: 216
-        y: 204
-        width: 184
-        height: 24
-        color: Theme.colorGray0
-        border.color: nameInput.activeFocus ? Theme.colorOrange : Theme.colorGray1
-        TextInput {
-            id: nameInput
-            objectName: "appRulesNameInput"
-            anchors.fill: parent
-            anchors.leftMargin: 6
-            anchors.rightMargin: 6
-            verticalAlignment: TextInput.AlignVCenter
-            maximumLength: 255
-            clip: true
-            color: Theme.fontColor
-            selectionColor: Theme.colorOrange
-            selectByMouse: true
-            font.family: fontFamily
-            font.pixelSize: fontNormalSize
-            onTextEdited: appRulesDialog.message = ""
-            Keys.onReturnPressed: appRulesDialog.addProgram()
-            Keys.onEnterPressed: appRulesDialog.addProgram()
-            activeFocusOnTab: true
-            Keys.onTabPressed: nameRing.moveFocus(true)
-            Keys.onBacktabPressed: nameRing.moveFocus(false)
-            Accessible.role: Accessible.EditableText
-            Accessible.name: appRulesDialog.appRulesLang[5]
-            Accessible.focusable: true
-        }
-        Text {
-            anchors.fill: nameInput
-            verticalAlignment: Text.AlignVCenter
-            visible: nameInput.text === "" && !nameInput.activeFocus
-            text: appRulesDialog.appRulesLang[5]
-            color: Theme.colorGray2
-            font.family: fontFamily
-            font.pixelSize: fontNormalSize
-            elide: Text.ElideRight
-        }
-        // A click there is for typing: the border shows it.
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.LeftButton
-            onPressed: function(mouse) {
-                nameRing.pointerFocus = !nameInput.activeFocus || nameRing.pointerFocus
-                mouse.accepted = false
-            }
-        }
-        FocusRing {
-            id: nameRing
-            focusItem: nameInput
-        }
-    }
-
-    TextButton {
-        objectName: "appRulesRemoveButton"
-        x: 15
-        y: 244
-        text: appRulesDialog.appRulesLang[2]
-        onClicked: appRulesDialog.removeProgram()
-    }
-    Text {
-        objectName: "appRulesMessage"
-        x: 15 + 64 + 12
-        y: 240
-        width: 415 - 2 * (15 + 64 + 12)
-        height: 32
-        verticalAlignment: Text.AlignVCenter
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        text: appRulesDialog.message !== "" ? appRulesDialog.message
-                                            : appRulesDialog.available ? "" : appRulesDialog.appRulesLang[8]
-        color: appRulesDialog.message !== "" ? Theme.colorUnsaved : Theme.colorGray2
-        font.family: fontFamily
-        font.pixelSize: fontMinSize + 1
-        elide: Text.ElideRight
-    }
-    TextButton {
-        objectName: "appRulesAddButton"
-        x: 415 - 16 - 64
-        y: 244
-        text: appRulesDialog.appRulesLang[1]
-        onClicked: appRulesDialog.addProgram()
-    }
+    // What the dialog shows, made when it first opens.
+    contentSource: Qt.resolvedUrl("parts/AppRulesContent.qml")
 }

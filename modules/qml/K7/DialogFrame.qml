@@ -10,11 +10,11 @@ import "../theme"
 //       onCloseClicked: { visible = false; maskShown = false }
 //       onResetClicked: init(true, true)
 //       onBackgroundPressed: endEdits()        // a press anywhere on the background
-//       contentSource: "parts/MyDialogContent.qml"   // an Item with `required property var page`
-//                                                    // (the dialog), its controls placed in dialog
-//                                                    // coordinates (the title bar is the top titleHeight
-//                                                    // pixels); made when the dialog first opens
+//       contentSource: Qt.resolvedUrl("parts/MyDialogContent.qml")
 //   }
+// The content file is an Item with `required property var page` (the
+// dialog), its controls placed in dialog coordinates (the title bar is the
+// top titleHeight pixels); it is made when the dialog first opens.
 // showCentered() centres it in the window and shows it. A dialog keeps what it
 // edits in its own properties and functions; `ui` is its content once made
 // (null before), and build() makes it at once.

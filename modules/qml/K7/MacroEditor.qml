@@ -1,6 +1,5 @@
 import QtQuick
 import Stryde.View
-import "parts"
 import "../basic/MacroStream.js" as MacroStream
 
 // The macro editor: the user's library of named macros (at most 100), the
@@ -398,5 +397,5 @@ DialogFrame {
     }
 
     // What the editor shows, made when it first opens.
-    contentSource: "parts/MacroEditorContent.qml"
+    contentSource: Qt.resolvedUrl("parts/MacroEditorContent.qml")
 }

@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import "parts"
-import "../theme"
 import "../basic/NameLists.js" as NameLists
 
 // The profile manager behind Config: the named profiles (at most six), each
@@ -241,5 +239,5 @@ DialogFrame {
     }
 
     // What the manager shows, made when it first opens.
-    contentSource: "parts/ProfileContent.qml"
+    contentSource: Qt.resolvedUrl("parts/ProfileContent.qml")
 }

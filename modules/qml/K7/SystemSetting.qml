@@ -1,6 +1,4 @@
 import QtQuick
-import "parts"
-import "../theme"
 
 // System settings dialog: the system's pointer speed, double-click speed and
 // wheel scroll lines, each applied as soon as it changes. The two sliders
@@ -104,5 +102,5 @@ DialogFrame {
             ui.rowsField.closeFocus()
     }
 
-    contentSource: "parts/SystemSettingContent.qml"
+    contentSource: Qt.resolvedUrl("parts/SystemSettingContent.qml")
 }

@@ -14,10 +14,11 @@ import "../theme"
 //   }
 // The content file is an Item with `required property var page` (the
 // dialog), its controls placed in dialog coordinates (the title bar is the
-// top titleHeight pixels); it is made when the dialog first opens.
+// top titleHeight pixels); it is made as the dialog opens and goes after it
+// closes.
 // showCentered() centres it in the window and shows it. A dialog keeps what it
-// edits in its own properties and functions; `ui` is its content once made
-// (null before), and build() makes it at once.
+// edits in its own properties and functions; `ui` is its content while made
+// (null while closed), and build() makes it at once.
 Rectangle {
     id: dialog
     width: 416
@@ -37,9 +38,11 @@ Rectangle {
     signal closeClicked()
     signal resetClicked()
     signal backgroundPressed()
-    // The content was made (it opens for the first time): the dialog shows
-    // its values in it.
+    // The content was made (the dialog opens): the dialog shows its values
+    // in it. contentGoing: it is about to go (the dialog closed): the dialog
+    // keeps what it still needs of it.
     signal contentMade()
+    signal contentGoing()
 
     // Found by the focus ring: Tab stays among the controls inside it.
     readonly property bool isDialogFrame: true
@@ -49,20 +52,31 @@ Rectangle {
     // Where the keyboard focus was when the dialog opened: it goes back there.
     property Item opener: null
 
-    // What the dialog shows under its title bar. It is made when the dialog
-    // first opens and kept from then on: most of the window's controls are in
-    // dialogs that a session may never open, and each costs memory from
-    // start-up otherwise.
+    // What the dialog shows under its title bar. It is made as the dialog
+    // opens and goes soon after it closes: most of the window's controls
+    // are in dialogs, open one at a time and in many sessions never, and
+    // each would otherwise hold its memory for the whole session.
     property url contentSource
     readonly property var ui: contentLoader.item
     // The content made now; a function that reaches into it calls this first
-    // when it may run before the first opening. Returns the content.
+    // when it may run while the dialog is closed. Returns the content.
     function build() {
         if (!chromeLoader.item)
             chromeLoader.setSource(Qt.resolvedUrl("parts/DialogChrome.qml"), { frame: dialog })
         if (!contentLoader.item && String(contentSource) !== "")
             contentLoader.setSource(contentSource, { page: dialog })
         return contentLoader.item
+    }
+    // The content and the title bar go, unless the dialog opened again
+    // meanwhile. Run after the closing handler has returned: the control
+    // that closed the dialog may be among them.
+    function dismantle() {
+        if (dialog.visible)
+            return
+        if (contentLoader.item)
+            dialog.contentGoing()
+        contentLoader.source = ""
+        chromeLoader.source = ""
     }
 
     // Announced by its title. It takes the focus when it opens (Tab then
@@ -98,6 +112,7 @@ Rectangle {
             // Closed itself, rather than hidden along with the window.
             if (home)
                 parent = null
+            dismantling.restart()
             ui_View.releaseMemory()
         }
     }
@@ -134,6 +149,11 @@ Rectangle {
 
     // The title bar and the background that drags the dialog, made with
     // the content: a dialog never opened holds neither.
+    Timer {
+        id: dismantling
+        interval: 0
+        onTriggered: dialog.dismantle()
+    }
     Loader {
         id: chromeLoader
         width: dialog.width

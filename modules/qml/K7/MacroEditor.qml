@@ -50,6 +50,10 @@ DialogFrame {
     property int delayEditIndex: -1
     // Shown over the key-assignment dialog, which stays open below.
     property bool stacked: false
+    // While the editor is closed: the macro it showed, and whether recording
+    // also records the waits between keys.
+    property int keptMacro: -1
+    property bool recordDelays: false
 
     signal deleteMacro(string macroName)
     // A macro was renamed: its file and the stored profiles follow already.
@@ -58,10 +62,15 @@ DialogFrame {
 
     onCloseClicked: closeEditor()
     onBackgroundPressed: macroEditorFocus()
-    onVisibleChanged: {
-        // Opening shows the first macro when none is chosen yet.
-        if (visible && build() && currentMacro < 0 && macroNumberModel.count > 0)
-            selectMacro(0)
+    // Opening shows the macro chosen when it last closed, or the first one.
+    onContentMade: {
+        ui.recordBar.delayRecord.isSelect = recordDelays
+        if (macroNumberModel.count > 0)
+            selectMacro(keptMacro >= 0 && keptMacro < macroNumberModel.count ? keptMacro : 0)
+    }
+    onContentGoing: {
+        keptMacro = currentMacro
+        recordDelays = ui.recordBar.delayRecord.isSelect
     }
 
     function nowMs() {
@@ -72,6 +81,7 @@ DialogFrame {
 
     function init() {
         macroNumberModel.reload()
+        keptMacro = -1
         if (macroNumber_lv)
             macroNumber_lv.currentIndex = -1
         eventModel.clear()

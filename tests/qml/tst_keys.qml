@@ -238,6 +238,27 @@ StrydeTestCase {
         compare(sentEntry(4), "0a075000")
     }
 
+    // The dialog makes its controls when it first opens: the fire settings of
+    // the entry it opens on show there then, and at every later opening.
+    function test_fire_settings_show_at_every_opening() {
+        startMain({ files: { "modules/setting/p1.bin": { "mouseKeyMatrix/7": [1, 0x2C, 20, 3] } } })
+        compare(dialog().ui, null, "no controls before the dialog first opens")
+        var openings = [
+            { slot: 7, rate: "20MS", knob: 19, times: "3", endless: false },
+            { slot: 2, rate: "10ms", knob: 9, times: "0", endless: true },
+            { slot: 7, rate: "20MS", knob: 19, times: "3", endless: false }
+        ]
+        for (var o of openings) {
+            openRow(o.slot)
+            var at = "slot " + o.slot + ": "
+            compare(item("rateDrop").textValue, o.rate, at + "rate")
+            compare(item("rateDrop").sliderControl.value, o.knob, at + "rate knob")
+            compare(item("timesField").textValue, o.times, at + "times")
+            compare(item("endnessBox").isSelect, o.endless, at + "endless")
+            closeDialog()
+        }
+    }
+
     function test_restore_icon_takes_the_default() {
         startMain()
         openRow(3)

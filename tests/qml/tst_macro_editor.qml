@@ -250,7 +250,7 @@ StrydeTestCase {
         verify(rig.fileExists("modules/macro/Macro_0.bin"))
         compare(storedNames().length, 100)
         compare(storedNames()[99], "Macro_0")
-        compare(item("macroDrop").count, 100)
+        compare(item("keyAssigmentMain").macroList.names.count, 100)
         // The 101st: neither New nor Import.
         click(item("macroNewButton"))
         compare(editor().macroNumberModel.count, 100)
@@ -276,7 +276,7 @@ StrydeTestCase {
         verify(rig.commands(mark).some(function(c) { return c.startsWith("12") }), "the map was sent")
         compare(String(rig.mouseState().keyMatrices[0]).substr(3 * 8, 8), "0100f400")
         compare(editor().macroNumber_lv.currentIndex, 0)
-        compare(item("macroDrop").count, 1)
+        compare(item("keyAssigmentMain").macroList.names.count, 1)
     }
 
     function test_renaming_data() {
@@ -309,7 +309,7 @@ StrydeTestCase {
             compare(rig.readSetting("modules/setting/p1.bin", "mouseMacroKey/" + slot), name)
             compare(item("keyRowText" + slot).text, name)
         }
-        compare(item("macroDrop").mdItems.get(0).textValue, name)
+        compare(item("keyAssigmentMain").macroList.names.get(0).textValue, name)
     }
 
     function test_import_and_export() {

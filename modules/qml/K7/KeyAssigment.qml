@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Stryde.View
 import "parts"
@@ -40,9 +38,13 @@ DialogFrame {
     property string keyCode: "00000000"
     readonly property string currentCode: hexByte(keyCode0) + hexByte(keyCode1) + hexByte(keyCode2) + hexByte(keyCode3)
 
-    // Fire settings shown while another function is chosen.
+    // Fire settings shown while another function is chosen: the rate (the
+    // rate drop-down's knob is one less), its text, the shot count and whether
+    // "Endness" is ticked.
     property int fireRate: 10
+    property string rateText: "10ms"
     property int fireTimes: 0
+    property bool fireEndless: true
     // Repeat mode of a macro: 0 once, 1 until any button, 2 while held.
     property int macroMode: 0
     // The combination being captured: modifier bits, up to two keys, the text.
@@ -63,6 +65,7 @@ DialogFrame {
     onCloseClicked: closeDialog()
     onResetClicked: restoreDefault()
     onBackgroundPressed: keyAssigmentFocus()
+    onContentMade: showFire()
 
     // --- codes -----------------------------------------------------------------
 
@@ -159,7 +162,8 @@ DialogFrame {
     // --- the dialog --------------------------------------------------------------
 
     function init() {
-        macroSection.macroDrop.closeMenu()
+        if (ui)
+            ui.macroSection.macroDrop.closeMenu()
         fillGrid(mediaModel, mediaOptions, 9)
         fillGrid(windowsModel, windowsOptions, 9)
         fillGrid(shortcutModel, shortcutOptions, 12)
@@ -191,30 +195,48 @@ DialogFrame {
             fireRate = 10
             fireTimes = 0
         }
-        fireSection.rateDrop.sliderControl.setValue(fireRate - 1)
-        fireSection.rateDrop.textValue = fireRate + (keyCode0 === 1 ? "MS" : "ms")
-        fireSection.timesField.textValue = String(fireTimes)
-        fireSection.endnessBox.isSelect = fireTimes === 0
+        rateText = fireRate + (keyCode0 === 1 ? "MS" : "ms")
+        fireEndless = fireTimes === 0
+        showFire()
         if (keyCode0 === 4)
             macroMode = Math.min(2, keyCode1)
     }
 
+    // The fire section's controls show the fire settings (their own changes
+    // report back through setRate, setTimes and the box's isSelect).
+    function showFire() {
+        if (!ui)
+            return
+        var fire = ui.fireSection
+        fire.rateDrop.sliderControl.setValue(fireRate - 1)
+        fire.timesField.textValue = String(fireTimes)
+        fire.endnessBox.isSelect = fireEndless
+    }
+
     // Scrolls the body so that the section of the working copy's function shows.
     function scrollToCurrent() {
+        if (!ui)
+            return
         // The sections in the order of the types 0 … 7.
-        var sections = [mouseSection, fireSection, comboSection, mediaSection, macroSection, dpiSection,
-                        windowsSection, shortcutSection]
-        scrollTo(keyCode0 < sections.length ? sections[keyCode0] : mouseSection)
+        var sections = [ui.mouseSection, ui.fireSection, ui.comboSection, ui.mediaSection, ui.macroSection,
+                        ui.dpiSection, ui.windowsSection, ui.shortcutSection]
+        scrollTo(keyCode0 < sections.length ? sections[keyCode0] : ui.mouseSection)
     }
 
     // Scrolls `target` (in the body) to the top, as far as the body goes.
     function scrollTo(target) {
+        if (!ui)
+            return
+        var body = ui.body
         var top = target.mapToItem(body.contentItem, 0, 0).y
         body.contentY = Math.max(0, Math.min(body.contentHeight - body.height, top - 10))
     }
 
     // Scrolls so that `target` (in the body) and `below` pixels under it show.
     function ensureVisible(target, below) {
+        if (!ui)
+            return
+        var body = ui.body
         var top = target.mapToItem(body.contentItem, 0, 0).y
         var bottom = top + target.height + below
         if (bottom > body.contentY + body.height)
@@ -272,12 +294,17 @@ DialogFrame {
     }
 
     function keyAssigmentFocus() {
+        if (!ui)
+            return
         closeMenusExcept(null)
-        fireSection.timesField.closeFocus()
+        ui.fireSection.timesField.closeFocus()
     }
 
     function closeMenusExcept(menu) {
-        var menus = [fireSection.rateDrop, mediaSection.grid, macroSection.macroDrop, windowsSection.grid, shortcutSection.grid]
+        if (!ui)
+            return
+        var menus = [ui.fireSection.rateDrop, ui.mediaSection.grid, ui.macroSection.macroDrop, ui.windowsSection.grid,
+                     ui.shortcutSection.grid]
         for (var i = 0; i < menus.length; ++i) {
             if (menus[i] !== menu)
                 menus[i].closeMenu()
@@ -315,7 +342,7 @@ DialogFrame {
             // The first key event ends the capture, a press or a release.
             isFireInput = false
             setCodes([1, code, fireRate, fireTimes], keyName(code))
-            fireSection.rateDrop.textValue = fireRate + "MS"
+            rateText = fireRate + "MS"
         } else if (index === 1 && isComboInput && isDown) {
             var name = keyName(code)
             if (code >= 0xE0 && code <= 0xE7) {
@@ -354,7 +381,7 @@ DialogFrame {
 
     function setRate(position) {
         fireRate = position + 1
-        fireSection.rateDrop.textValue = fireRate + "MS"
+        rateText = fireRate + "MS"
         if (keyCode0 === 1) {
             keyCode2 = fireRate
             keyCode = currentCode
@@ -364,9 +391,13 @@ DialogFrame {
     // The shot count; `updateBox` ticks "Endness" exactly when it is 0.
     function setTimes(value, updateBox) {
         fireTimes = Math.max(0, Math.min(255, value))
-        fireSection.timesField.textValue = String(fireTimes)
         if (updateBox)
-            fireSection.endnessBox.isSelect = fireTimes === 0
+            fireEndless = fireTimes === 0
+        if (ui) {
+            ui.fireSection.timesField.textValue = String(fireTimes)
+            if (updateBox)
+                ui.fireSection.endnessBox.isSelect = fireEndless
+        }
         if (keyCode0 === 1) {
             keyCode3 = fireTimes
             keyCode = currentCode
@@ -401,13 +432,15 @@ DialogFrame {
     // The macro drop-down; the macro editor hands it the names of its list.
     Item {
         id: macroListItem
+        // The names the macro drop-down offers.
+        readonly property ListModel names: keyAssigment.macroNames
 
         // The names in list order. A working copy bound to a macro that is
         // gone takes the button's entry again.
         function addData(names, isInit) {
-            macroNames.clear()
+            keyAssigment.macroNames.clear()
             for (var i = 0; i < names.length; ++i)
-                macroNames.append({ textValue: String(names[i]) })
+                keyAssigment.macroNames.append({ textValue: String(names[i]) })
             if (!isInit && keyAssigment.visible && keyAssigment.keyCode0 === 4
                     && keyAssigment.macroIndexOf(keyAssigment.keyString) < 0 && mouseMain.selectKey >= 0)
                 keyAssigment.loadEntry(keyMatrixMain.modKeys.get(mouseMain.selectKey))
@@ -418,178 +451,16 @@ DialogFrame {
                 keyAssigment.keyString = newName
         }
         function closeMenu() {
-            macroSection.macroDrop.closeMenu()
+            if (keyAssigment.ui)
+                keyAssigment.ui.macroSection.macroDrop.closeMenu()
         }
     }
-    ListModel {
-        id: macroNames
-    }
-    ListModel {
-        id: mediaModel
-    }
-    ListModel {
-        id: windowsModel
-    }
-    ListModel {
-        id: shortcutModel
-    }
+    // The names the macro drop-down offers and the texts of the three grids.
+    readonly property ListModel macroNames: ListModel {}
+    readonly property ListModel mediaModel: ListModel {}
+    readonly property ListModel windowsModel: ListModel {}
+    readonly property ListModel shortcutModel: ListModel {}
 
-    // --- the body ----------------------------------------------------------------------
-
-    Flickable {
-        id: body
-        objectName: "keyAssigmentBody"
-        x: 0
-        y: keyAssigment.titleHeight + 2
-        width: keyAssigment.width
-        height: 360
-        clip: true
-        interactive: false
-        contentWidth: width
-        contentHeight: Math.max(830, sections.y + sections.height + 16)
-        boundsBehavior: Flickable.StopAtBounds
-
-        // The wheel scrolls (the body is not dragged: a drag moves the dialog).
-        MouseArea {
-            width: body.contentWidth
-            height: body.contentHeight
-            acceptedButtons: Qt.NoButton
-            onWheel: function(wheel) {
-                var max = Math.max(0, body.contentHeight - body.height)
-                body.contentY = Math.max(0, Math.min(max, body.contentY - wheel.angleDelta.y / 120 * 48))
-            }
-        }
-
-        // The sections, one under the other.
-        Item {
-            id: sections
-            x: 24
-            y: 6
-            width: 368
-            height: shortcutSection.y + shortcutSection.height
-
-            // Mouse function: six options in three columns.
-            OptionSection {
-                id: mouseSection
-                page: keyAssigment
-                height: 96
-                text: keyAssigment.keyAssigmentLang[1]
-                options: keyAssigment.mouseOptions
-                optionName: "mouseOption"
-            }
-            FireSection {
-                id: fireSection
-                page: keyAssigment
-                anchors.top: mouseSection.bottom
-                anchors.topMargin: 13
-            }
-            ComboSection {
-                id: comboSection
-                page: keyAssigment
-                anchors.top: fireSection.bottom
-                anchors.topMargin: 13
-            }
-            GridSection {
-                page: keyAssigment
-                id: mediaSection
-                anchors.top: comboSection.bottom
-                anchors.topMargin: 13
-                Separator {
-                    y: -7
-                }
-                text: keyAssigment.keyAssigmentLang[15]
-                options: keyAssigment.mediaOptions
-                gridName: "mediaGrid"
-                model: mediaModel
-                z: 3
-            }
-            KeyMacroSection {
-                id: macroSection
-                page: keyAssigment
-                names: macroNames
-                anchors.top: mediaSection.bottom
-                anchors.topMargin: 13
-                z: 2
-            }
-            OptionSection {
-                id: dpiSection
-                page: keyAssigment
-                anchors.top: macroSection.bottom
-                anchors.topMargin: 13
-                Separator {
-                    y: -7
-                }
-                height: 92
-                text: keyAssigment.keyAssigmentLang[21]
-                options: keyAssigment.dpiOptions
-                optionName: "dpiOption"
-            }
-            GridSection {
-                page: keyAssigment
-                id: windowsSection
-                anchors.top: dpiSection.bottom
-                anchors.topMargin: 13
-                Separator {
-                    y: -7
-                }
-                text: keyAssigment.keyAssigmentLang[25]
-                options: keyAssigment.windowsOptions
-                gridName: "windowsGrid"
-                model: windowsModel
-                z: 1
-            }
-            GridSection {
-                page: keyAssigment
-                id: shortcutSection
-                anchors.top: windowsSection.bottom
-                anchors.topMargin: 13
-                Separator {
-                    y: -7
-                }
-                text: keyAssigment.keyAssigmentLang[26]
-                options: keyAssigment.shortcutOptions
-                gridName: "shortcutGrid"
-                model: shortcutModel
-            }
-
-            // Recoil-preset switching: kept, but not offered.
-            Item {
-                id: gunSection
-                anchors.top: shortcutSection.bottom
-                anchors.topMargin: 13
-                Separator {
-                    y: -7
-                }
-                visible: false
-                width: 368
-                height: 62
-                KeySectionTitle {
-                    text: keyAssigment.keyAssigmentLang[52]
-                }
-                Repeater {
-                    // No buttons are built while the section is hidden.
-                    model: gunSection.visible ? keyAssigment.gunOptions : []
-                    OptionRadio {
-                        page: keyAssigment
-                        required property var modelData
-                        required property int index
-                        x: 12 + index * 110
-                        y: 38
-                        option: modelData
-                    }
-                }
-            }
-        }
-    }
-
-    // The body's scroll position, beside it.
-    Item {
-        x: 0
-        y: body.y
-        width: keyAssigment.width - 2
-        height: body.height
-        ScrollHandle {
-            flickable: body
-        }
-    }
+    // The sections, made when the dialog first opens.
+    contentSource: Qt.resolvedUrl("parts/KeyAssigmentContent.qml")
 }

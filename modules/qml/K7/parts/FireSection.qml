@@ -91,7 +91,7 @@ Item {
         y: 64
         width: 110
         z: 2
-        textValue: "10ms"
+        textValue: fireSection.page.rateText
         onBtnClick: fireSection.page.closeMenusExcept(rateDrop)
         onValueChange: function(index) { fireSection.page.setRate(index) }
         onIsDropChanged: {
@@ -126,6 +126,7 @@ Item {
         anchors.verticalCenter: timesLabel.verticalCenter
         textValue: fireSection.page.keyAssigmentLang[13]
         isSelect: true
+        onIsSelectChanged: fireSection.page.fireEndless = isSelect
         // Reports before it toggles: ticking makes the key fire
         // endlessly, unticking fires it once.
         onBtnClick: {

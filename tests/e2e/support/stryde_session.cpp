@@ -446,6 +446,7 @@ bool StrydeSession::startNotificationDaemon()
     const QString script = m_data.path(QStringLiteral("notice.sh"));
     const QString config = m_data.path(QStringLiteral("dunstrc"));
     const QString addressFile = m_data.path(QStringLiteral("dunst.bus"));
+    const QString busConfig = m_data.path(QStringLiteral("session-bus.conf"));
     {
         QFile f(script);
         if (!f.open(QIODevice::WriteOnly))
@@ -457,8 +458,26 @@ bool StrydeSession::startNotificationDaemon()
         QFile f(config);
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        f.write("[global]\n    font = Noto Sans 10\n    geometry = \"300x5-10+40\"\n"
+        f.write("[global]\n    font = Noto Sans 10\n    width = 300\n    origin = top-right\n    offset = 10x40\n"
+                "    notification_limit = 5\n"
                 "[keep]\n    summary = \"*\"\n    script = \"" + script.toLocal8Bit() + "\"\n");
+    }
+    {
+        // The bus of a plain session, but one that starts no services: with
+        // the system's service files, the first call to
+        // org.freedesktop.Notifications made before this dunst owns the name
+        // (the readiness check below) starts the system's dunst, which takes
+        // the name; this one then ends, and dbus-run-session ends the bus
+        // with it, under the program's first notice.
+        QFile f(busConfig);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                "<busconfig>\n  <type>session</type>\n  <listen>unix:tmpdir=/tmp</listen>\n"
+                "  <auth>EXTERNAL</auth>\n  <policy context=\"default\">\n"
+                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n    <allow eavesdrop=\"true\"/>\n"
+                "    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n");
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -471,12 +490,14 @@ bool StrydeSession::startNotificationDaemon()
     const QString inner = QStringLiteral("echo \"$DBUS_SESSION_BUS_ADDRESS\" > '%1.tmp' && mv '%1.tmp' '%1' && "
                                          "echo $$ > '%2' && exec dunst -config '%3'")
                               .arg(addressFile, m_data.path(QStringLiteral("dunst.pid")), config);
-    m_notices.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), inner});
+    m_notices.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--config-file=") + busConfig, QStringLiteral("--"),
+                                                         QStringLiteral("sh"), QStringLiteral("-c"), inner});
     QFile address(addressFile);
     const bool up = m_notices.waitForStarted(5000) && waitFor([&] {
         if (!address.exists() || m_notices.state() == QProcess::NotRunning)
             return m_notices.state() == QProcess::NotRunning;
-        // The daemon has taken its name on the bus once it answers.
+        // The daemon has taken its name on the bus once it answers (the bus
+        // starts no other daemon in its place).
         QProcess ask;
         QProcessEnvironment askEnv = QProcessEnvironment::systemEnvironment();
         if (!address.open(QIODevice::ReadOnly))
@@ -507,6 +528,12 @@ QStringList StrydeSession::notices() const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString StrydeSession::notificationDaemonLog() const
+{
+    QFile f(m_data.path(QStringLiteral("dunst.log")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
 bool StrydeSession::waitForNotice(const QString& text, int timeoutMs) const

@@ -150,6 +150,8 @@ public:
     int waitForExit(int timeoutMs = 10000);
     // The notifications the daemon received, "summary|body" each, oldest first.
     QStringList notices() const;
+    // What the notification daemon and its bus wrote (for a failure's message).
+    QString notificationDaemonLog() const;
     // Waits for a notice that contains `text`.
     bool waitForNotice(const QString& text, int timeoutMs = 10000) const;
     // build/screenshots/<name>.png of the whole display (the tray and a

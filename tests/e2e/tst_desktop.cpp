@@ -78,6 +78,7 @@ void Desktop::withoutATrayTheWindowIsTheProgram()
     QVERIFY(s.saveScreenshot(QStringLiteral("desktop_no_tray_menu")));
     QVERIFY(s.click(kMenuPlugIn.x(), kMenuPlugIn.y()));
     QVERIFY2(s.waitForPixel(kSaveFace.x(), kSaveFace.y(), kSaveBlue, 24, 30000), "the pages did not come");
+    QVERIFY2(s.waitUntilIdle(), "the window stayed locked after the connect");
     QVERIFY2(s.waitForNotice(QStringLiteral("Info|Detect Device")), qPrintable(noticeReport(s)));
 
     QVERIFY(s.click(kHelpIcon.x(), kHelpIcon.y()));
@@ -178,6 +179,7 @@ void Desktop::theWindowFollowsATrayThatComesAndGoes()
         return out.contains(QStringLiteral("no notification service took it")) && out.contains(QStringLiteral("Detect Device"));
     }, 30000), qPrintable(s.programOutput()));
     QVERIFY(s.waitForPixel(kSaveFace.x(), kSaveFace.y(), kSaveBlue, 24, 30000));
+    QVERIFY2(s.waitUntilIdle(), "the window stayed locked after the connect");
     QVERIFY(s.click(kHelpIcon.x(), kHelpIcon.y()));
     QVERIFY(s.moveTo(kMenuQuit.x() - 20, kMenuQuit.y()));   // then the click moves the pointer on
     QVERIFY(s.waitForPixel(kMenuQuit.x() + 80, kMenuQuit.y() - 8, kRed, 24));

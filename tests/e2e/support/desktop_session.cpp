@@ -320,13 +320,9 @@ bool DesktopSession::release()
 
 bool DesktopSession::drag(int x0, int y0, int x1, int y1, int steps)
 {
-    if (!press(x0, y0))
-        return false;
-    for (int i = 1; i <= steps; ++i) {
-        if (!moveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps))
-            return false;
-    }
-    return release();
+    return dragPointer([this](int x, int y) { return moveTo(x, y); },
+                       [this](bool down) { return down ? xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) : release(); },
+                       x0, y0, x1, y1, steps);
 }
 
 // --- what is seen -----------------------------------------------------------------
@@ -336,18 +332,9 @@ QImage DesktopSession::grabScreen() const
     return grabX11Screen(m_display);
 }
 
-QImage DesktopSession::grabWindow() const
-{
-    const QImage screen = grabScreen();
-    return screen.isNull() ? screen : screen.copy(m_window);
-}
+QImage DesktopSession::grabWindow() const { return grabScreen().copy(m_window); }
 
-QColor DesktopSession::pixel(int x, int y) const
-{
-    const QImage screen = grabScreen();
-    const QPoint p = toScreen(x, y);
-    return screen.valid(p) ? QColor(screen.pixel(p)) : QColor();
-}
+QColor DesktopSession::pixel(int x, int y) const { return pixelOf(grabScreen(), toScreen(x, y)); }
 
 bool DesktopSession::waitForPixel(int x, int y, const QColor& color, int tolerance, int timeoutMs)
 {

@@ -149,13 +149,12 @@ bool StrydeSession::click(int x, int y, int button)
 
 bool StrydeSession::drag(int x0, int y0, int x1, int y1, int steps)
 {
-    if (!moveTo(x0, y0) || !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
-        return false;
-    for (int i = 1; i <= steps; ++i) {
-        if (!moveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps))
-            return false;
-    }
-    return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    return dragPointer([this](int x, int y) { return moveTo(x, y); },
+                       [this](bool down) {
+                           return xdotool({down ? QStringLiteral("mousedown") : QStringLiteral("mouseup"),
+                                           QStringLiteral("1")});
+                       },
+                       x0, y0, x1, y1, steps);
 }
 
 bool StrydeSession::key(const QString& keys)
@@ -182,18 +181,9 @@ QImage StrydeSession::grabScreen() const
     return grabX11Screen(m_display);
 }
 
-QImage StrydeSession::grabWindow() const
-{
-    const QImage screen = grabScreen();
-    return screen.isNull() ? screen : screen.copy(m_window);
-}
+QImage StrydeSession::grabWindow() const { return grabScreen().copy(m_window); }
 
-QColor StrydeSession::pixel(int x, int y) const
-{
-    const QImage screen = grabScreen();
-    const QPoint p = m_window.topLeft() + QPoint(x, y);
-    return screen.valid(p) ? QColor(screen.pixel(p)) : QColor();
-}
+QColor StrydeSession::pixel(int x, int y) const { return pixelOf(grabScreen(), m_window.topLeft() + QPoint(x, y)); }
 
 namespace {
 

@@ -94,6 +94,18 @@ QList<ShownWindow> shownWindowsOf(const QString& display, qint64 pid, QString* e
     return windows;
 }
 
+bool dragPointer(const std::function<bool(int, int)>& moveTo, const std::function<bool(bool)>& button, int x0, int y0,
+                 int x1, int y1, int steps)
+{
+    if (!moveTo(x0, y0) || !button(true))
+        return false;
+    for (int i = 1; i <= steps; ++i) {
+        if (!moveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps))
+            return false;
+    }
+    return button(false);
+}
+
 QImage grabX11Screen(const QString& display)
 {
     Display* dpy = XOpenDisplay(display.toLatin1().constData());
@@ -112,6 +124,11 @@ QImage grabX11Screen(const QString& display)
         XDestroyImage(image);
     XCloseDisplay(dpy);
     return result;
+}
+
+QColor pixelOf(const QImage& screen, const QPoint& p)
+{
+    return screen.valid(p) ? QColor(screen.pixel(p)) : QColor();
 }
 
 bool colorNear(const QColor& c, const QColor& expected, int tolerance)

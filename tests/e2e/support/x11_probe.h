@@ -41,8 +41,15 @@ struct ShownWindow {
 };
 QList<ShownWindow> shownWindowsOf(const QString& display, qint64 pid, QString* error = nullptr);
 
+// Press at (x0, y0), move in `steps` steps to (x1, y1), release: `moveTo`
+// takes window coordinates, `button` presses (true) or releases the left button.
+bool dragPointer(const std::function<bool(int, int)>& moveTo, const std::function<bool(bool)>& button, int x0, int y0,
+                 int x1, int y1, int steps);
+
 // The whole screen of the X server `display` (":93"); null when it cannot be read.
 QImage grabX11Screen(const QString& display);
+// The colour at `p` of `screen`; invalid outside it.
+QColor pixelOf(const QImage& screen, const QPoint& p);
 
 // Whether `c` is within `tolerance` of `expected` on every channel (false for an invalid colour).
 bool colorNear(const QColor& c, const QColor& expected, int tolerance);

@@ -308,7 +308,8 @@ bool StrydeSession::startNotificationDaemon()
     const QString script = m_data.path(QStringLiteral("notice.sh"));
     const QString config = m_data.path(QStringLiteral("dunstrc"));
     const QString addressFile = m_data.path(QStringLiteral("dunst.bus"));
-    const QString busConfig = m_data.path(QStringLiteral("session-bus.conf"));
+    // A bus that starts no service: nothing but this dunst can take the name.
+    const QString busConfig = QStringLiteral(STRYDE_SOURCE_DIR "/tests/e2e/notification-bus/session.conf");
     {
         QFile f(script);
         if (!f.open(QIODevice::WriteOnly))
@@ -323,23 +324,6 @@ bool StrydeSession::startNotificationDaemon()
         f.write("[global]\n    font = Noto Sans 10\n    width = 300\n    origin = top-right\n    offset = 10x40\n"
                 "    notification_limit = 5\n"
                 "[keep]\n    summary = \"*\"\n    script = \"" + script.toLocal8Bit() + "\"\n");
-    }
-    {
-        // The bus of a plain session, but one that starts no services: with
-        // the system's service files, the first call to
-        // org.freedesktop.Notifications made before this dunst owns the name
-        // (the readiness check below) starts the system's dunst, which takes
-        // the name; this one then ends, and dbus-run-session ends the bus
-        // with it, under the program's first notice.
-        QFile f(busConfig);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                "<busconfig>\n  <type>session</type>\n  <listen>unix:tmpdir=/tmp</listen>\n"
-                "  <auth>EXTERNAL</auth>\n  <policy context=\"default\">\n"
-                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n    <allow eavesdrop=\"true\"/>\n"
-                "    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n");
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);

@@ -402,6 +402,29 @@ def main_screen(program, lang):
     return poll(settled, 30, "the main screen (its Save button, a tree at rest)")
 
 
+def wait_until_free(program, lang):
+    """A Save, a Reset or a profile switch locks the window until its last
+    write is done: a key meanwhile is lost. The pages' container then tells
+    the accessibility bus it is not sensitive; waits until everything that
+    holds the Save button is sensitive again."""
+    def free():
+        nodes = walk(program.app)
+        for i, n in enumerate(nodes):
+            if n.role != pyatspi.ROLE_PUSH_BUTTON or n.name != lang["main"][10]:
+                continue
+            # Its holders: the nodes before it in the walk, each one level up.
+            # (The bridge gives the pages' nodes no parent to ask for.)
+            depth = n.depth
+            for holder in reversed(nodes[:i]):
+                if holder.depth < depth:
+                    depth = holder.depth
+                    if pyatspi.STATE_SENSITIVE not in holder.states:
+                        return False
+            return True
+        return False
+    poll(free, 30, "the window to take keys again after the Save")
+
+
 # --- the checks --------------------------------------------------------------------
 
 
@@ -635,6 +658,7 @@ def check_keyboard(program, lang):
     poll(lambda: program.setting("p1.bin", "mouse", "dpiValueArray") != stored, 10, "the DPI values stored")
     if value_of(slider) != moved:
         raise Failure("the slider moved back after Save")
+    wait_until_free(program, lang)
 
     # A dialog opened from the keyboard takes the focus and keeps it.
     config = tab_until(program, controls, lambda n: n.name == main[4])[-1]

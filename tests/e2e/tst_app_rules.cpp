@@ -4,7 +4,6 @@
 
 #include "support/stryde_session.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QtTest>
@@ -19,7 +18,6 @@ private slots:
 private:
     quint64 startGame();
     bool waitForOutput(const QString& text, int from);
-    bool waitForSettledWindow();
 
     StrydeSession m_session;
     QProcess m_game;
@@ -72,22 +70,6 @@ bool AppRulesEndToEnd::waitForOutput(const QString& text, int from)
     return m_session.waitFor([&] { return m_session.programOutput().indexOf(text, from) >= 0; });
 }
 
-// The window has not changed for 400 ms: the busy indicator, which pulses
-// while the pages are read and sent, is gone.
-bool AppRulesEndToEnd::waitForSettledWindow()
-{
-    QImage last;
-    QElapsedTimer unchanged;
-    return m_session.waitFor([&] {
-        const QImage now = m_session.grabWindow();
-        if (now != last || !unchanged.isValid()) {
-            last = now;
-            unchanged.start();
-        }
-        return unchanged.elapsed() >= 400;
-    });
-}
-
 void AppRulesEndToEnd::theProgramsProfileFollowsItsWindow()
 {
     const quint64 game = startGame();
@@ -102,7 +84,9 @@ void AppRulesEndToEnd::theProgramsProfileFollowsItsWindow()
     QVERIFY2(waitForOutput(QStringLiteral("profile 1 in use for xmessage"), output), qPrintable(m_session.programOutput()));
     QVERIFY2(m_session.waitForCommand(QStringLiteral("11 06"), mark), qPrintable(m_session.commands(mark).join(QLatin1Char('\n'))));
     QCOMPARE(m_session.readSetting(apConfig, profileNo).toInt(), 1);
-    QVERIFY(waitForSettledWindow());
+    // The switch has ended: the busy indicator is gone and the window takes the pointer.
+    QVERIFY(m_session.waitUntilIdle());
+    QVERIFY(m_session.waitForRest([](const QImage&) { return true; }));
     QVERIFY(m_session.saveScreenshot(QStringLiteral("e2e_app_rules_game")));
 
     // The program's own window: nothing changes, and back to the game
@@ -126,7 +110,9 @@ void AppRulesEndToEnd::theProgramsProfileFollowsItsWindow()
     QVERIFY(m_session.waitForCommand(QStringLiteral("11 03"), mark));
     QVERIFY(m_session.waitFor([&] { return m_session.readSetting(apConfig, profileNo).toInt() == 0; }));
     QCOMPARE(framesStarting(m_session.commands(mark), {QStringLiteral("11")}, 5), QStringList{"11 03"});
-    QVERIFY(waitForSettledWindow());
+    // The switch has ended: the busy indicator is gone and the window takes the pointer.
+    QVERIFY(m_session.waitUntilIdle());
+    QVERIFY(m_session.waitForRest([](const QImage&) { return true; }));
     QVERIFY(m_session.saveScreenshot(QStringLiteral("e2e_app_rules_back")));
 }
 

@@ -37,6 +37,14 @@ bool hasNotice(const QStringList& notices, const QString& text)
     return std::any_of(notices.cbegin(), notices.cend(), [&](const QString& n) { return n.contains(text); });
 }
 
+// What went to the notification daemon, what the program logged of its
+// notices and what the daemon and its bus said.
+QString noticeReport(StrydeSession& s)
+{
+    return QStringLiteral("notices: ") + s.notices().join(QLatin1Char(';')) + QStringLiteral("\nprogram: ")
+           + s.programOutput() + QStringLiteral("\ndaemon: ") + s.notificationDaemonLog();
+}
+
 } // namespace
 
 class Desktop : public QObject {
@@ -70,13 +78,14 @@ void Desktop::withoutATrayTheWindowIsTheProgram()
     QVERIFY(s.saveScreenshot(QStringLiteral("desktop_no_tray_menu")));
     QVERIFY(s.click(kMenuPlugIn.x(), kMenuPlugIn.y()));
     QVERIFY2(s.waitForPixel(kSaveFace.x(), kSaveFace.y(), kSaveBlue, 24, 30000), "the pages did not come");
-    QVERIFY2(s.waitForNotice(QStringLiteral("Info|Detect Device")), qPrintable(s.notices().join(QLatin1Char(';'))));
+    QVERIFY2(s.waitUntilIdle(), "the window stayed locked after the connect");
+    QVERIFY2(s.waitForNotice(QStringLiteral("Info|Detect Device")), qPrintable(noticeReport(s)));
 
     QVERIFY(s.click(kHelpIcon.x(), kHelpIcon.y()));
     QVERIFY(s.moveTo(kMenuPressDpi.x() - 20, kMenuPressDpi.y()));   // then the click moves the pointer on
     QVERIFY(s.waitForPixel(kMenuPressDpi.x() + 80, kMenuPressDpi.y() - 8, kRed, 24));
     QVERIFY(s.click(kMenuPressDpi.x(), kMenuPressDpi.y()));
-    QVERIFY2(s.waitForNotice(QStringLiteral("Info|DPI Switch to Stage ")), qPrintable(s.notices().join(QLatin1Char(';'))));
+    QVERIFY2(s.waitForNotice(QStringLiteral("Info|DPI Switch to Stage ")), qPrintable(noticeReport(s)));
     QVERIFY(s.saveScreenScreenshot(QStringLiteral("desktop_no_tray_dpi_notice")));
 
     QVERIFY(s.click(kCloseIcon.x(), kCloseIcon.y()));
@@ -170,6 +179,7 @@ void Desktop::theWindowFollowsATrayThatComesAndGoes()
         return out.contains(QStringLiteral("no notification service took it")) && out.contains(QStringLiteral("Detect Device"));
     }, 30000), qPrintable(s.programOutput()));
     QVERIFY(s.waitForPixel(kSaveFace.x(), kSaveFace.y(), kSaveBlue, 24, 30000));
+    QVERIFY2(s.waitUntilIdle(), "the window stayed locked after the connect");
     QVERIFY(s.click(kHelpIcon.x(), kHelpIcon.y()));
     QVERIFY(s.moveTo(kMenuQuit.x() - 20, kMenuQuit.y()));   // then the click moves the pointer on
     QVERIFY(s.waitForPixel(kMenuQuit.x() + 80, kMenuQuit.y() - 8, kRed, 24));

@@ -27,6 +27,7 @@ class EndToEnd : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void configOpensTheProfileManager();
     void movingADpiKnobMarksSaveAndSaveSendsTheTable();
     void resetCancelSendsNothingAndOkResetsTheMouse();
@@ -39,6 +40,13 @@ void EndToEnd::initTestCase()
 {
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QVERIFY(m_session.saveScreenshot(QStringLiteral("e2e_main")));
+}
+
+// Each test starts on a window that takes clicks: the one before may have
+// left it locked in a Save.
+void EndToEnd::init()
+{
+    QVERIFY2(m_session.waitUntilIdle(), "the window stayed locked");
 }
 
 void EndToEnd::configOpensTheProfileManager()

@@ -61,6 +61,7 @@ class KeysAndMacros : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void aKeyAssignedInTheDialogIsSavedToTheMouse();
     void keysTypedWhileRecordingLandInTheMacroFile();
 
@@ -73,6 +74,13 @@ void KeysAndMacros::initTestCase()
     StrydeSession::Options options;
     options.language = QStringLiteral("English");
     QVERIFY2(m_session.start(options), qPrintable(m_session.error()));
+}
+
+// Each test starts on a window that takes clicks: the one before may have
+// left it locked in a Save.
+void KeysAndMacros::init()
+{
+    QVERIFY2(m_session.waitUntilIdle(), "the window stayed locked");
 }
 
 void KeysAndMacros::aKeyAssignedInTheDialogIsSavedToTheMouse()

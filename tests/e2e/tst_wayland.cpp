@@ -103,6 +103,10 @@ void Wayland::saveReachesTheMouse()
 
 void Wayland::secondStartBringsTheWindowBack()
 {
+    // The Save before may still hold the window locked. (Only here: after the
+    // compositor has moved the window, nothing under the pointer lights up
+    // until the next click, so the wait cannot start every test.)
+    QVERIFY2(m_session.waitUntilIdle(), "the window stayed locked");
     // Minimized, the window leaves Weston's desktop.
     QVERIFY(m_session.click(kMinimizeIcon.x(), kMinimizeIcon.y()));
     QVERIFY2(m_session.waitForNoWindow(), "the window did not minimize");

@@ -1,7 +1,7 @@
 #include "desktop_session.h"
 
 #include "qml/support/run_files.h"
-#include "stryde_session.h"
+#include "x11_probe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,24 +32,6 @@ const QString kWestonSocket = QStringLiteral("wayland-stryde-e2e");
 // A row or column of the window has at least this many pixels that are not
 // the background; the pointer, which Weston draws into its output, has fewer.
 constexpr int kWindowLine = 100;
-
-QString screenshotDir()
-{
-    const QString dir = QDir::cleanPath(QStringLiteral(STRYDE_BIN_DIR "/../screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void endProcess(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-}
 
 } // namespace
 
@@ -103,28 +85,10 @@ bool DesktopSession::start(const Options& options)
 
 bool DesktopSession::startXvfb()
 {
-    // Xvfb picks a free display itself and names it once it takes
-    // connections; -noreset keeps it from resetting whenever its last client
-    // leaves; -br gives it a black root, the background the window is told from.
-    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb.setStandardErrorFile(m_data.path(QStringLiteral("xvfb.log")));
-    const QString screen = QStringLiteral("%1x%2x24").arg(m_options.screen.width()).arg(m_options.screen.height());
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                          QStringLiteral("-noreset"), QStringLiteral("-br")});
-    QByteArray announced;
-    const bool named = m_xvfb.waitForStarted(5000) && waitFor([this, &announced] {
-        announced += m_xvfb.readAllStandardOutput();
-        return announced.contains('\n') || m_xvfb.state() == QProcess::NotRunning;
-    }, 10000);
-    bool isNumber = false;
-    const int display = announced.trimmed().toInt(&isNumber);
-    if (!named || !isNumber || m_xvfb.state() != QProcess::Running) {
-        m_error = QStringLiteral("Xvfb did not start: ") + fileText(m_data.path(QStringLiteral("xvfb.log")));
-        return false;
-    }
-    m_display = QStringLiteral(":%1").arg(display);
-    return true;
+    // -br gives it a black root, the background the window is told from.
+    m_display = ::startXvfb(m_xvfb, m_data.path(QStringLiteral("xvfb.log")), m_options.screen, {QStringLiteral("-br")},
+                            &m_error);
+    return !m_display.isEmpty();
 }
 
 bool DesktopSession::startWeston()
@@ -246,12 +210,6 @@ QString DesktopSession::westonLog() const
            + fileText(m_data.path(QStringLiteral("weston-output.log")));
 }
 
-QString DesktopSession::fileText(const QString& path) const
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
-}
-
 int DesktopSession::runSecondCopy(const QMap<QString, QString>& environment, QString* output, int timeoutMs)
 {
     QProcessEnvironment env = programEnvironment();
@@ -336,17 +294,7 @@ QPoint DesktopSession::toScreen(int x, int y) const
 
 bool DesktopSession::xdotool(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = QStringLiteral("xdotool %1 failed: %2").arg(args.join(QLatin1Char(' ')),
-                                                             QString::fromLocal8Bit(p.readAllStandardError()));
-        return false;
-    }
-    return true;
+    return runXdotool(m_display, args, nullptr, &m_error);
 }
 
 bool DesktopSession::moveTo(int x, int y)
@@ -372,13 +320,9 @@ bool DesktopSession::release()
 
 bool DesktopSession::drag(int x0, int y0, int x1, int y1, int steps)
 {
-    if (!press(x0, y0))
-        return false;
-    for (int i = 1; i <= steps; ++i) {
-        if (!moveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps))
-            return false;
-    }
-    return release();
+    return dragPointer([this](int x, int y) { return moveTo(x, y); },
+                       [this](bool down) { return down ? xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) : release(); },
+                       x0, y0, x1, y1, steps);
 }
 
 // --- what is seen -----------------------------------------------------------------
@@ -388,18 +332,9 @@ QImage DesktopSession::grabScreen() const
     return grabX11Screen(m_display);
 }
 
-QImage DesktopSession::grabWindow() const
-{
-    const QImage screen = grabScreen();
-    return screen.isNull() ? screen : screen.copy(m_window);
-}
+QImage DesktopSession::grabWindow() const { return grabScreen().copy(m_window); }
 
-QColor DesktopSession::pixel(int x, int y) const
-{
-    const QImage screen = grabScreen();
-    const QPoint p = toScreen(x, y);
-    return screen.valid(p) ? QColor(screen.pixel(p)) : QColor();
-}
+QColor DesktopSession::pixel(int x, int y) const { return pixelOf(grabScreen(), toScreen(x, y)); }
 
 bool DesktopSession::waitForPixel(int x, int y, const QColor& color, int tolerance, int timeoutMs)
 {
@@ -413,9 +348,7 @@ bool DesktopSession::waitForPixelGone(int x, int y, const QColor& color, int tol
 
 bool DesktopSession::pixelIs(int x, int y, const QColor& color, int tolerance) const
 {
-    const QColor c = pixel(x, y);
-    return c.isValid() && qAbs(c.red() - color.red()) <= tolerance && qAbs(c.green() - color.green()) <= tolerance
-           && qAbs(c.blue() - color.blue()) <= tolerance;
+    return colorNear(pixel(x, y), color, tolerance);
 }
 
 bool DesktopSession::waitForRest(const std::function<bool()>& shows, int timeoutMs)
@@ -425,29 +358,29 @@ bool DesktopSession::waitForRest(const std::function<bool()>& shows, int timeout
     return waitForPictureAtRest([this] { return grabWindow(); }, [&](const QImage&) { return shows(); }, timeoutMs);
 }
 
+bool DesktopSession::waitUntilIdle(int timeoutMs)
+{
+    return waitUntilPointerTaken([this](int x, int y) { return moveTo(x, y); },
+                                 [this](int x, int y) { return pixel(x, y); }, timeoutMs);
+}
+
 bool DesktopSession::saveScreen(const QString& name) const
 {
-    const QImage image = grabScreen();
-    return !image.isNull() && image.save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return saveScreenshotImage(grabScreen(), name);
 }
 
 bool DesktopSession::saveScreenshot(const QString& name) const
 {
-    const QImage image = grabWindow();
-    return !image.isNull() && image.save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return saveScreenshotImage(grabWindow(), name);
 }
 
 // --- what reached the mouse -------------------------------------------------------
 
-QStringList DesktopSession::traceLines(int from) const
-{
-    QFile f(m_tracePath);
-    return f.open(QIODevice::ReadOnly) ? traceLinesOf(f.readAll()).mid(qMax(0, from)) : QStringList();
-}
+QStringList DesktopSession::traceLines(int from) const { return traceFileLines(m_tracePath, from); }
 
 QStringList DesktopSession::commands(int from) const { return commandFramesOf(traceLines(from)); }
 
 bool DesktopSession::waitForCommand(const QString& prefix, int from, int timeoutMs) const
 {
-    return waitFor([&] { return !framesStarting(commands(from), {prefix}).isEmpty(); }, timeoutMs);
+    return waitForTraceCommand(m_tracePath, prefix, from, timeoutMs);
 }

@@ -102,6 +102,10 @@ public:
     bool waitForPixelGone(int x, int y, const QColor& color, int tolerance = 12, int timeoutMs = 10000);
     bool waitForRest(const std::function<bool()>& shows, int timeoutMs = 10000);
     bool pixelIs(int x, int y, const QColor& color, int tolerance) const;
+    // Waits until the window takes the pointer again after a Save, a Reset
+    // or a profile switch (see waitUntilPointerTaken); leaves the pointer on
+    // an empty spot. Needs the main screen without a dialog.
+    bool waitUntilIdle(int timeoutMs = 30000);
     // build/screenshots/<name>.png: the whole X display, or the window.
     bool saveScreen(const QString& name) const;
     bool saveScreenshot(const QString& name) const;
@@ -121,7 +125,6 @@ private:
     QProcessEnvironment programEnvironment() const;
     bool xdotool(const QStringList& args);
     QPoint toScreen(int x, int y) const;
-    QString fileText(const QString& path) const;
 
     Options m_options;
     DataFixture m_data;

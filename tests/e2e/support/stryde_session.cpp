@@ -1,11 +1,9 @@
 #include "stryde_session.h"
 
 #include "qml/support/run_files.h"
+#include "x11_probe.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -16,17 +14,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-namespace {
-
-QString screenshotDir()
-{
-    const QString dir = QDir::cleanPath(QStringLiteral(STRYDE_BIN_DIR "/../screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
-} // namespace
 
 StrydeSession::StrydeSession() = default;
 
@@ -53,29 +40,9 @@ bool StrydeSession::start(const Options& options)
     for (auto it = options.files.cbegin(); it != options.files.cend(); ++it)
         writeSettings(m_data.path(it.key()), it.value());
 
-    // Xvfb picks a free display itself and names it once it takes
-    // connections: a number chosen here could be taken by another test's
-    // server (or end with it) before this one starts. Without -noreset the
-    // server resets whenever its last client leaves (each xdotool call while
-    // the program starts), and a connection made during a reset fails.
-    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    // Its warnings go to a file: a pipe nobody reads could fill and stop it.
-    m_xvfb.setStandardErrorFile(m_data.path(QStringLiteral("xvfb.log")));
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    QByteArray announced;
-    const bool named = m_xvfb.waitForStarted(5000) && waitFor([this, &announced] {
-        announced += m_xvfb.readAllStandardOutput();
-        return announced.contains('\n') || m_xvfb.state() == QProcess::NotRunning;
-    }, 10000);
-    bool isNumber = false;
-    const int display = announced.trimmed().toInt(&isNumber);
-    if (!named || !isNumber || m_xvfb.state() != QProcess::Running) {
-        m_error = QStringLiteral("Xvfb did not start: ") + xvfbLog();
+    m_display = startXvfb(m_xvfb, m_data.path(QStringLiteral("xvfb.log")), QSize(1280, 800), {}, &m_error);
+    if (m_display.isEmpty())
         return false;
-    }
-    m_display = QStringLiteral(":%1").arg(display);
     if (options.trayHost && !startTrayHost())
         return false;
     if (options.notificationDaemon) {
@@ -97,7 +64,7 @@ bool StrydeSession::start(const Options& options)
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
     env.insert(QStringLiteral("STRYDE_INSTANCE_ID"),
-               QStringLiteral("stryde-e2e-%1-%2").arg(QCoreApplication::applicationPid()).arg(display));
+               QStringLiteral("stryde-e2e-%1-%2").arg(QCoreApplication::applicationPid()).arg(m_display.mid(1)));
     m_app.setProcessEnvironment(env);
     m_app.setProcessChannelMode(QProcess::MergedChannels);
     QStringList args{QStringLiteral("--virtual-mouse"), QStringLiteral("--hid-trace"), m_tracePath,
@@ -134,15 +101,8 @@ void StrydeSession::stop()
         if (pid > 0)
             QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
     }
-    for (QProcess* p : {&m_app, &m_trayHost, &m_notices, &m_xvfb}) {
-        if (p->state() != QProcess::NotRunning) {
-            p->terminate();
-            if (!p->waitForFinished(5000)) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-    }
+    for (QProcess* p : {&m_app, &m_trayHost, &m_notices, &m_xvfb})
+        endProcess(*p);
 }
 
 QString StrydeSession::programOutput()
@@ -151,43 +111,18 @@ QString StrydeSession::programOutput()
     return QString::fromLocal8Bit(m_output);
 }
 
-bool StrydeSession::xdotool(const QStringList& args, QString* output)
+bool StrydeSession::xdotool(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = QStringLiteral("xdotool %1 failed: %2").arg(args.join(QLatin1Char(' ')),
-                                                             QString::fromLocal8Bit(p.readAllStandardError()));
-        return false;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAllStandardOutput());
-    return true;
+    return runXdotool(m_display, args, nullptr, &m_error);
 }
 
 bool StrydeSession::findWindow(int timeoutMs)
 {
-    const QString pid = QString::number(m_app.processId());
-    const bool found = waitFor([this, &pid] {
-        QString ids;
-        if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid}, &ids))
-            return false;
-        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            QString shell;
-            if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &shell))
-                continue;
-            QMap<QString, int> g;
-            for (const QString& line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                const int eq = line.indexOf(QLatin1Char('='));
-                if (eq > 0)
-                    g.insert(line.left(eq), line.mid(eq + 1).toInt());
-            }
-            if (g.value(QStringLiteral("WIDTH")) == 1024 && g.value(QStringLiteral("HEIGHT")) == 640) {
-                m_window = QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")), 1024, 640);
-                m_windowId = id.toULongLong();
+    const bool found = waitFor([this] {
+        for (const ShownWindow& w : shownWindowsOf(m_display, m_app.processId(), &m_error)) {
+            if (w.geometry.size() == QSize(1024, 640)) {
+                m_window = w.geometry;
+                m_windowId = w.id;
                 return true;
             }
         }
@@ -214,13 +149,12 @@ bool StrydeSession::click(int x, int y, int button)
 
 bool StrydeSession::drag(int x0, int y0, int x1, int y1, int steps)
 {
-    if (!moveTo(x0, y0) || !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
-        return false;
-    for (int i = 1; i <= steps; ++i) {
-        if (!moveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps))
-            return false;
-    }
-    return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    return dragPointer([this](int x, int y) { return moveTo(x, y); },
+                       [this](bool down) {
+                           return xdotool({down ? QStringLiteral("mousedown") : QStringLiteral("mouseup"),
+                                           QStringLiteral("1")});
+                       },
+                       x0, y0, x1, y1, steps);
 }
 
 bool StrydeSession::key(const QString& keys)
@@ -242,75 +176,23 @@ bool StrydeSession::setActiveWindow(quint64 window)
     return true;
 }
 
-QImage grabX11Screen(const QString& display)
-{
-    Display* dpy = XOpenDisplay(display.toLatin1().constData());
-    if (!dpy)
-        return QImage();
-    const int screen = DefaultScreen(dpy);
-    const int w = DisplayWidth(dpy, screen);
-    const int h = DisplayHeight(dpy, screen);
-    XImage* image = XGetImage(dpy, RootWindow(dpy, screen), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-    QImage result;
-    if (image && image->bits_per_pixel == 32) {
-        result = QImage(reinterpret_cast<const uchar*>(image->data), w, h, image->bytes_per_line,
-                        QImage::Format_RGB32).copy();
-    }
-    if (image)
-        XDestroyImage(image);
-    XCloseDisplay(dpy);
-    return result;
-}
-
 QImage StrydeSession::grabScreen() const
 {
     return grabX11Screen(m_display);
 }
 
-QImage StrydeSession::grabWindow() const
-{
-    const QImage screen = grabScreen();
-    return screen.isNull() ? screen : screen.copy(m_window);
-}
+QImage StrydeSession::grabWindow() const { return grabScreen().copy(m_window); }
 
-QColor StrydeSession::pixel(int x, int y) const
-{
-    const QImage screen = grabScreen();
-    const QPoint p = m_window.topLeft() + QPoint(x, y);
-    return screen.valid(p) ? QColor(screen.pixel(p)) : QColor();
-}
+QColor StrydeSession::pixel(int x, int y) const { return pixelOf(grabScreen(), m_window.topLeft() + QPoint(x, y)); }
 
 namespace {
 
 bool pixelIs(const QImage& window, int x, int y, const QColor& color, int tolerance)
 {
-    if (!window.valid(x, y))
-        return false;
-    const QColor c(window.pixel(x, y));
-    return qAbs(c.red() - color.red()) <= tolerance && qAbs(c.green() - color.green()) <= tolerance
-           && qAbs(c.blue() - color.blue()) <= tolerance;
+    return window.valid(x, y) && colorNear(QColor(window.pixel(x, y)), color, tolerance);
 }
 
 } // namespace
-
-bool waitForPictureAtRest(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& shows,
-                          int timeoutMs, const QRect& restArea)
-{
-    QImage last;
-    QElapsedTimer sameFor;
-    return QTest::qWaitFor([&] {
-        const QImage now = grab();
-        if (now.isNull())
-            return false;
-        const QImage part = restArea.isNull() ? now : now.copy(restArea);
-        if (part != last) {
-            last = part;
-            sameFor.start();
-            return false;
-        }
-        return sameFor.elapsed() >= StrydeSession::kRestMs && shows(now);
-    }, timeoutMs);
-}
 
 bool StrydeSession::waitForRest(const std::function<bool(const QImage&)>& shows, int timeoutMs,
                                 const QRect& restArea)
@@ -330,16 +212,20 @@ bool StrydeSession::waitForPixelGone(int x, int y, const QColor& color, int tole
                        timeoutMs);
 }
 
+bool StrydeSession::waitUntilIdle(int timeoutMs)
+{
+    return waitUntilPointerTaken([this](int x, int y) { return moveTo(x, y); },
+                                 [this](int x, int y) { return pixel(x, y); }, timeoutMs);
+}
+
 bool StrydeSession::saveScreenshot(const QString& name) const
 {
-    const QImage image = grabWindow();
-    return !image.isNull() && image.save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return saveScreenshotImage(grabWindow(), name);
 }
 
 QString StrydeSession::xvfbLog() const
 {
-    QFile log(m_data.path(QStringLiteral("xvfb.log")));
-    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    return fileText(m_data.path(QStringLiteral("xvfb.log")));
 }
 
 QProcessEnvironment StrydeSession::desktopEnvironment() const
@@ -362,31 +248,13 @@ QString StrydeSession::desktopSetting(const QString& schema, const QString& key)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-QStringList StrydeSession::traceLines(int from) const
-{
-    QFile f(m_tracePath);
-    return f.open(QIODevice::ReadOnly) ? traceLinesOf(f.readAll()).mid(qMax(0, from)) : QStringList();
-}
+QStringList StrydeSession::traceLines(int from) const { return traceFileLines(m_tracePath, from); }
 
 QStringList StrydeSession::commands(int from) const { return commandFramesOf(traceLines(from)); }
 
 bool StrydeSession::waitForCommand(const QString& prefix, int from, int timeoutMs) const
 {
-    return waitFor([&] { return !framesStarting(commands(from), {prefix}).isEmpty(); }, timeoutMs);
-}
-
-QStringList framesStarting(const QStringList& frames, const QStringList& prefixes, int keep)
-{
-    QStringList found;
-    for (const QString& f : frames) {
-        for (const QString& p : prefixes) {
-            if (f.startsWith(p)) {
-                found << f.left(keep);
-                break;
-            }
-        }
-    }
-    return found;
+    return waitForTraceCommand(m_tracePath, prefix, from, timeoutMs);
 }
 
 QVariant StrydeSession::readSetting(const QString& file, const QString& key) const
@@ -418,9 +286,7 @@ bool StrydeSession::startTrayHost()
                                                 QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
                                                 QStringLiteral("--height"), QStringLiteral("24")});
     if (!m_trayHost.waitForStarted(5000) || !waitFor([this] { return trayOwned(); }, 10000)) {
-        QFile log(m_data.path(QStringLiteral("trayer.log")));
-        m_error = QStringLiteral("trayer did not take the tray: ")
-                  + (log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString());
+        m_error = QStringLiteral("trayer did not take the tray: ") + fileText(m_data.path(QStringLiteral("trayer.log")));
         return false;
     }
     return true;
@@ -430,11 +296,7 @@ void StrydeSession::stopTrayHost()
 {
     if (m_trayHost.state() == QProcess::NotRunning)
         return;
-    m_trayHost.terminate();
-    if (!m_trayHost.waitForFinished(5000)) {
-        m_trayHost.kill();
-        m_trayHost.waitForFinished(5000);
-    }
+    endProcess(m_trayHost);
     waitFor([this] { return !trayOwned(); }, 5000);
 }
 
@@ -446,6 +308,8 @@ bool StrydeSession::startNotificationDaemon()
     const QString script = m_data.path(QStringLiteral("notice.sh"));
     const QString config = m_data.path(QStringLiteral("dunstrc"));
     const QString addressFile = m_data.path(QStringLiteral("dunst.bus"));
+    // A bus that starts no service: nothing but this dunst can take the name.
+    const QString busConfig = QStringLiteral(STRYDE_SOURCE_DIR "/tests/e2e/notification-bus/session.conf");
     {
         QFile f(script);
         if (!f.open(QIODevice::WriteOnly))
@@ -457,7 +321,8 @@ bool StrydeSession::startNotificationDaemon()
         QFile f(config);
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        f.write("[global]\n    font = Noto Sans 10\n    geometry = \"300x5-10+40\"\n"
+        f.write("[global]\n    font = Noto Sans 10\n    width = 300\n    origin = top-right\n    offset = 10x40\n"
+                "    notification_limit = 5\n"
                 "[keep]\n    summary = \"*\"\n    script = \"" + script.toLocal8Bit() + "\"\n");
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -471,12 +336,14 @@ bool StrydeSession::startNotificationDaemon()
     const QString inner = QStringLiteral("echo \"$DBUS_SESSION_BUS_ADDRESS\" > '%1.tmp' && mv '%1.tmp' '%1' && "
                                          "echo $$ > '%2' && exec dunst -config '%3'")
                               .arg(addressFile, m_data.path(QStringLiteral("dunst.pid")), config);
-    m_notices.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), inner});
+    m_notices.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--config-file=") + busConfig, QStringLiteral("--"),
+                                                         QStringLiteral("sh"), QStringLiteral("-c"), inner});
     QFile address(addressFile);
     const bool up = m_notices.waitForStarted(5000) && waitFor([&] {
         if (!address.exists() || m_notices.state() == QProcess::NotRunning)
             return m_notices.state() == QProcess::NotRunning;
-        // The daemon has taken its name on the bus once it answers.
+        // The daemon has taken its name on the bus once it answers (the bus
+        // starts no other daemon in its place).
         QProcess ask;
         QProcessEnvironment askEnv = QProcessEnvironment::systemEnvironment();
         if (!address.open(QIODevice::ReadOnly))
@@ -491,9 +358,7 @@ bool StrydeSession::startNotificationDaemon()
         return ask.waitForFinished(5000) && ask.exitStatus() == QProcess::NormalExit && ask.exitCode() == 0;
     }, 15000) && m_notices.state() == QProcess::Running;
     if (!up) {
-        QFile dlog(m_data.path(QStringLiteral("dunst.log")));
-        m_error = QStringLiteral("dunst did not come up on its bus: ")
-                  + (dlog.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(dlog.readAll()) : QString());
+        m_error = QStringLiteral("dunst did not come up on its bus: ") + notificationDaemonLog();
         return false;
     }
     address.open(QIODevice::ReadOnly);
@@ -507,6 +372,11 @@ QStringList StrydeSession::notices() const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString StrydeSession::notificationDaemonLog() const
+{
+    return fileText(m_data.path(QStringLiteral("dunst.log")));
 }
 
 bool StrydeSession::waitForNotice(const QString& text, int timeoutMs) const
@@ -545,23 +415,8 @@ int StrydeSession::waitForExit(int timeoutMs)
 QList<QRect> StrydeSession::programWindows()
 {
     QList<QRect> windows;
-    QString ids;
-    if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                  QString::number(m_app.processId())}, &ids))
-        return windows;
-    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QString shell;
-        if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &shell))
-            continue;
-        QMap<QString, int> g;
-        for (const QString& line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const int eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0)
-                g.insert(line.left(eq), line.mid(eq + 1).toInt());
-        }
-        windows << QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")), g.value(QStringLiteral("WIDTH")),
-                         g.value(QStringLiteral("HEIGHT")));
-    }
+    for (const ShownWindow& w : shownWindowsOf(m_display, m_app.processId(), &m_error))
+        windows << w.geometry;
     return windows;
 }
 
@@ -585,6 +440,5 @@ bool StrydeSession::clickAt(const QPoint& screen, int button, int repeat)
 
 bool StrydeSession::saveScreenScreenshot(const QString& name) const
 {
-    const QImage image = grabScreen();
-    return !image.isNull() && image.save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return saveScreenshotImage(grabScreen(), name);
 }

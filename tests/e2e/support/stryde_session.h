@@ -17,6 +17,7 @@
 // notification daemon (dunst, on a bus of its own under dbus-run-session).
 
 #include "support/data_fixture.h"
+#include "x11_probe.h"
 
 #include <QColor>
 #include <QImage>
@@ -104,7 +105,11 @@ public:
     // `shows` holds of the whole window's picture (window coordinates).
     bool waitForRest(const std::function<bool(const QImage&)>& shows, int timeoutMs = 10000,
                      const QRect& restArea = QRect());
-    static constexpr int kRestMs = 250;
+    static constexpr int kRestMs = kPictureRestMs;
+    // Waits until the window takes the pointer again after a Save, a Reset
+    // or a profile switch (see waitUntilPointerTaken); leaves the pointer on
+    // an empty spot. Needs the main screen without a dialog.
+    bool waitUntilIdle(int timeoutMs = 30000);
     // build/screenshots/<name>.png of the window.
     bool saveScreenshot(const QString& name) const;
 
@@ -150,6 +155,8 @@ public:
     int waitForExit(int timeoutMs = 10000);
     // The notifications the daemon received, "summary|body" each, oldest first.
     QStringList notices() const;
+    // What the notification daemon and its bus wrote (for a failure's message).
+    QString notificationDaemonLog() const;
     // Waits for a notice that contains `text`.
     bool waitForNotice(const QString& text, int timeoutMs = 10000) const;
     // build/screenshots/<name>.png of the whole display (the tray and a
@@ -157,7 +164,7 @@ public:
     bool saveScreenScreenshot(const QString& name) const;
 
 private:
-    bool xdotool(const QStringList& args, QString* output = nullptr);
+    bool xdotool(const QStringList& args);
     QProcessEnvironment desktopEnvironment() const;
     QString xvfbLog() const;        // what Xvfb wrote to its standard error
     bool findWindow(int timeoutMs);
@@ -176,17 +183,3 @@ private:
     quint64 m_windowId = 0;
     QByteArray m_output;
 };
-
-// The whole screen of the X server `display` (":93"); null when it cannot be read.
-QImage grabX11Screen(const QString& display);
-
-// Polls `grab` until one picture (or `restArea` of it) has stayed the same for
-// StrydeSession::kRestMs and `shows` holds of the whole picture. The time runs
-// from the first grab that showed it, so a program that paints late (a loaded
-// machine) only makes the wait longer.
-bool waitForPictureAtRest(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& shows,
-                          int timeoutMs, const QRect& restArea = QRect());
-
-// The frames (as commands() gives them) that start with one of `prefixes`,
-// each cut to its first `keep` characters (whole when keep < 0).
-QStringList framesStarting(const QStringList& frames, const QStringList& prefixes, int keep = -1);

@@ -37,9 +37,8 @@ StrydeTestCase {
     }
     function hide() {
         dialog().closeDialog()
-        // Until their closing animations end, open drop-downs still take clicks.
-        for (var name of ["mediaGrid", "windowsGrid", "shortcutGrid", "macroDrop", "rateDrop"])
-            waitDropArea(item(name), 0)
+        // The controls go soon after the dialog closes, open drop-downs with them.
+        tryVerify(function() { return dialog().ui === null }, 2000, "the dialog's controls go")
     }
     function openGrid(name, index) {
         var grid = item(name)

@@ -120,7 +120,23 @@ Rectangle {
     function takeFocus() {
         var current = dialog.Window.activeFocusItem
         dialog.opener = current && !ring.holds(dialog, current) ? current : null
+        // The focus frame goes round the dialog only when the keyboard opened
+        // it (the control it came from showed the frame): a dialog opened
+        // with the pointer looks as it always did.
+        ring.pointerFocus = !dialog.showsFocusFrame(dialog.opener)
         dialog.forceActiveFocus()
+    }
+
+    // Whether `item` has a focus ring that draws the keyboard's frame.
+    function showsFocusFrame(item) {
+        for (var p = item, level = 0; p && level < 3; p = p.parent, ++level) {
+            for (var i = 0; i < p.children.length; ++i) {
+                var c = p.children[i]
+                if (c.isFocusRing === true && c.target() === item)
+                    return !c.pointerFocus
+            }
+        }
+        return false
     }
 
     function giveFocusBack() {

@@ -256,6 +256,30 @@ StrydeTestCase {
         verify(item("keyMatrixMain").isSave, "the choice reached the key matrix")
     }
 
+    // A dialog's controls go after it closes, but not while the handler that
+    // closed it still runs: one that waits for the mouse runs the events
+    // meanwhile, and must still finish.
+    function test_a_control_that_closes_its_dialog_finishes_its_handler() {
+        startMain()
+        click(item("resetButton"))
+        var dialog = item("resetDialog")
+        var finished = false
+        var afterClosing = function() {
+            verify(!dialog.visible)
+            rig.runEventsAsTheLinkWaits(30)
+            finished = true
+        }
+        dialog.cancelClicked.connect(afterClosing)
+        click(item("resetCancelButton"))
+        dialog.cancelClicked.disconnect(afterClosing)
+        verify(finished, "the handler ran to its end")
+        compare(dialog.ui, null)
+        // Opened again, it has controls of its own that work.
+        click(item("resetButton"))
+        click(item("resetCancelButton"))
+        verify(!dialog.visible)
+    }
+
     function test_dialogs_are_dragged_inside_the_window() {
         startMain()
         click(item("resetButton"))

@@ -57,26 +57,50 @@ Rectangle {
     // are in dialogs, open one at a time and in many sessions never, and
     // each would otherwise hold its memory for the whole session.
     property url contentSource
-    readonly property var ui: contentLoader.item
+    // The content while the dialog is open (null while it is closed).
+    // Only build() and dismantle() set it.
+    property var ui: null
+    property var chrome: null
     // The content made now; a function that reaches into it calls this first
     // when it may run while the dialog is closed. Returns the content.
     function build() {
-        if (!chromeLoader.item)
-            chromeLoader.setSource(Qt.resolvedUrl("parts/DialogChrome.qml"), { frame: dialog })
-        if (!contentLoader.item && String(contentSource) !== "")
-            contentLoader.setSource(contentSource, { page: dialog })
-        return contentLoader.item
+        if (!dialog.chrome)
+            dialog.chrome = dialog.make(Qt.resolvedUrl("parts/DialogChrome.qml"), chromeHolder, { frame: dialog })
+        if (!dialog.ui && String(contentSource) !== "") {
+            dialog.ui = dialog.make(contentSource, contentHolder, { page: dialog })
+            if (dialog.ui)
+                dialog.contentMade()
+        }
+        return dialog.ui
     }
-    // The content and the title bar go, unless the dialog opened again
-    // meanwhile. Run after the closing handler has returned: the control
-    // that closed the dialog may be among them.
+    function make(url, holder, properties) {
+        var component = Qt.createComponent(url)
+        var made = component.status === Component.Ready ? component.createObject(holder, properties) : null
+        if (!made)
+            console.warn("a dialog's controls could not be made:", url, component.errorString())
+        return made
+    }
+    // The content and the title bar go. They are deleted once the event
+    // being handled is done: the control that closed the dialog may be
+    // among them, and its handler may still wait for the mouse (which runs
+    // the events meanwhile) before it returns.
     function dismantle() {
-        if (dialog.visible)
-            return
-        if (contentLoader.item)
+        if (dialog.ui) {
             dialog.contentGoing()
-        contentLoader.source = ""
-        chromeLoader.source = ""
+            dialog.discard(dialog.ui)
+            dialog.ui = null
+        }
+        if (dialog.chrome) {
+            dialog.discard(dialog.chrome)
+            dialog.chrome = null
+        }
+    }
+    // Out of the scene at once (a dialog opened again meanwhile shows only
+    // its new controls), deleted later.
+    function discard(item) {
+        item.visible = false
+        item.parent = null
+        item.destroy()
     }
 
     // Announced by its title. It takes the focus when it opens (Tab then
@@ -112,7 +136,7 @@ Rectangle {
             // Closed itself, rather than hidden along with the window.
             if (home)
                 parent = null
-            dismantling.restart()
+            dismantle()
             ui_View.releaseMemory()
         }
     }
@@ -163,24 +187,19 @@ Rectangle {
         return Math.max(0, Math.min(dialog.homeHeight - height, v))
     }
 
-    // The title bar and the background that drags the dialog, made with
-    // the content: a dialog never opened holds neither.
-    Timer {
-        id: dismantling
-        interval: 0
-        onTriggered: dialog.dismantle()
-    }
-    Loader {
-        id: chromeLoader
+    // Where the title bar (with the background that drags the dialog) and
+    // the content are made: above the dialog's face, under what a page
+    // declares in the dialog itself.
+    Item {
+        id: chromeHolder
         width: dialog.width
         height: dialog.height
     }
-    Loader {
-        id: contentLoader
+    Item {
+        id: contentHolder
         objectName: "dialogContent"
         width: dialog.width
         height: dialog.height
-        onLoaded: dialog.contentMade()
     }
     // Draws nothing: it lends the dialog its way of moving the focus.
     FocusRing {

@@ -2,6 +2,7 @@
 #include "run_files.h"
 
 #include "app/app_rules_bridge.h"
+#include "device/clock.h"
 #include "device/hid_thread.h"
 #include "device/tracing_hid_api.h"
 #include "device/virtual_mouse.h"
@@ -153,6 +154,11 @@ bool QmlRig::setMouseOption(const QString& key, const QString& value)
 }
 
 QVariantMap QmlRig::mouseState() const { return m_mouse ? m_mouse->toJson().toVariantMap() : QVariantMap(); }
+
+void QmlRig::runEventsAsTheLinkWaits(int ms)
+{
+    SystemClock().sleepMs(ms);
+}
 
 void QmlRig::setBlockBatching(bool on)
 {

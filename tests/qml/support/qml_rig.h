@@ -67,6 +67,9 @@ public:
     Q_INVOKABLE bool setMouseOption(const QString& key, const QString& value);
     // The virtual mouse's memory (as its JSON state file has it).
     Q_INVOKABLE QVariantMap mouseState() const;
+    // Runs the events for `ms` in a nested event loop, as the device link
+    // does while it waits for the mouse (deletions queued before it stay queued).
+    Q_INVOKABLE void runEventsAsTheLinkWaits(int ms);
     // Off: a Save, a Reset and a profile switch write a profile block each
     // time a page sends it, as the single operations do, instead of once.
     Q_INVOKABLE void setBlockBatching(bool on);

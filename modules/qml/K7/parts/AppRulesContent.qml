@@ -11,6 +11,7 @@ Item {
     id: content
     // The programs dialog: its lists, its selection and what the buttons do.
     required property var page
+    anchors.fill: parent
     property alias nameInput: nameInput
 
     AppRulesCaption {

@@ -9,6 +9,7 @@ Item {
     id: chrome
     // The DialogFrame.
     required property var frame
+    anchors.fill: parent
 
     // Takes every press that reaches the background: drags the dialog and
     // keeps the press from falling through to the window below.

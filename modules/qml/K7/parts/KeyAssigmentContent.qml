@@ -10,6 +10,7 @@ Item {
     id: content
     // The dialog: its texts, its working copy and what its controls do.
     required property var page
+    anchors.fill: parent
     property alias body: body
     property alias mouseSection: mouseSection
     property alias fireSection: fireSection

@@ -8,6 +8,7 @@ Item {
     id: content
     // The dialog: its values, its texts and what its controls do.
     required property var page
+    anchors.fill: parent
     property alias listPanel: listPanel
     property alias eventPanel: eventPanel
     property alias recordBar: recordBar

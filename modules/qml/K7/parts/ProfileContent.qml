@@ -10,6 +10,7 @@ Item {
     id: content
     // The profile manager: its list, its selection and what the controls do.
     required property var page
+    anchors.fill: parent
     property alias listFrame: listFrame
     property alias listView: listView
     property alias nameEditor: nameEditor

@@ -7,6 +7,7 @@ Item {
     id: content
     // The reset dialog: its texts and its two signals.
     required property var page
+    anchors.fill: parent
 
     Text {
         x: 16

@@ -8,6 +8,7 @@ Item {
     id: content
     // The dialog: its values, its texts and what its controls do.
     required property var page
+    anchors.fill: parent
     property alias mouseSpeed: mouseSpeed
     property alias doubleSpeed: doubleSpeed
     property alias rowsRadio: rowsRadio

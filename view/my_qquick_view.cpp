@@ -74,6 +74,18 @@ void myQQuickView::returnMemory()
 #endif
 }
 
+bool myQQuickView::focusNextPrevChild(bool next)
+{
+    // The pages lock themselves (a disabled view) during a Save, a Reset or a
+    // profile switch, and a widget that loses its input is asked to pass the
+    // focus on: the view would move the pages' focus to their first control
+    // (which then shows the keyboard's frame). The view keeps the focus
+    // instead, and the pages' focus stays where it was.
+    if (!isEnabled())
+        return true;
+    return QQuickWidget::focusNextPrevChild(next);
+}
+
 void myQQuickView::focusInEvent(QFocusEvent* event)
 {
     repaint();

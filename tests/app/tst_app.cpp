@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
@@ -208,6 +209,35 @@ QAction* trayAction(const App& app, const QString& text)
 class TestApp : public QObject {
     Q_OBJECT
 private slots:
+    // The pages lock themselves while a Save runs: the view keeps the focus,
+    // and the pages' own focus stays where it was (no control takes it and
+    // shows the keyboard's frame), for the pointer and for the keyboard.
+    void aLockLeavesTheFocusWhereItWas()
+    {
+        App app(553);
+        app.widget->showNormal();
+        app.widget->checkDevice();
+        app.settle();
+        app.unlock();
+        app.widget->activateWindow();
+        app.widget->view()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(app.widget->view()->hasFocus());
+        QQuickWindow* window = app.widget->view()->quickWindow();
+        QQuickItem* save = app.root()->findChild<QQuickItem*>(QStringLiteral("saveButton"));
+        QVERIFY(save);
+        for (QQuickItem* focused : {static_cast<QQuickItem*>(nullptr), save}) {
+            if (focused)
+                focused->forceActiveFocus(Qt::TabFocusReason);
+            QQuickItem* before = window->activeFocusItem();
+            app.widget->view()->facade()->setEnabled(false);
+            app.settle();
+            app.widget->view()->facade()->setEnabled(true);
+            app.settle();
+            QCOMPARE(window->activeFocusItem(), before);
+            QVERIFY(app.widget->view()->hasFocus());
+        }
+    }
+
     void connectOn553EnablesReportsAndStartsTheInterface()
     {
         App app(553);

@@ -1,5 +1,6 @@
 import QtQuick
 import "../theme"
+import "FocusRings.js" as FocusRings
 
 // The frame every dialog uses: a title bar with the title, a close icon and an
 // optional reset icon; dragging the dialog's background moves it, clamped so
@@ -147,20 +148,9 @@ Rectangle {
         // The focus frame goes round the dialog only when the keyboard opened
         // it (the control it came from showed the frame): a dialog opened
         // with the pointer looks as it always did.
-        ring.pointerFocus = !dialog.showsFocusFrame(dialog.opener)
+        var openerRing = FocusRings.ringOf(dialog.opener)
+        ring.pointerFocus = !openerRing || openerRing.pointerFocus
         dialog.forceActiveFocus()
-    }
-
-    // Whether `item` has a focus ring that draws the keyboard's frame.
-    function showsFocusFrame(item) {
-        for (var p = item, level = 0; p && level < 3; p = p.parent, ++level) {
-            for (var i = 0; i < p.children.length; ++i) {
-                var c = p.children[i]
-                if (c.isFocusRing === true && c.target() === item)
-                    return !c.pointerFocus
-            }
-        }
-        return false
     }
 
     function giveFocusBack() {
@@ -176,7 +166,6 @@ Rectangle {
             x = Math.round((p.width - width) / 2)
             y = Math.round((p.height - height) / 2)
         }
-        build()
         visible = true
     }
 

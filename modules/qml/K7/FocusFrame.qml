@@ -1,5 +1,6 @@
 import QtQuick
 import "../theme"
+import "FocusRings.js" as FocusRings
 
 // The window's one keyboard-focus frame: a red frame in the skin's style
 // around the control that has the keyboard focus, drawn where that control's
@@ -15,23 +16,10 @@ Rectangle {
     property Item home: null
 
     onFocusedChanged: {
-        var found = ringOf(focused)
+        var found = FocusRings.ringOf(focused)
         if (ring && ring !== found)
             ring.pointerFocus = false
         ring = found
-    }
-
-    // The ring drawn for `item`: one among the children of the item or of
-    // its nearest parents whose target is the item.
-    function ringOf(item) {
-        for (var p = item, level = 0; p && level < 3; p = p.parent, ++level) {
-            for (var i = 0; i < p.children.length; ++i) {
-                var c = p.children[i]
-                if (c.isFocusRing === true && c.target() === item)
-                    return c
-            }
-        }
-        return null
     }
 
     // Moved into the control's parent while shown, so that it moves and
